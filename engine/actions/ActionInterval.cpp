@@ -1,0 +1,38 @@
+#include "actions/ActionInterval.h"
+
+#include <algorithm>
+
+namespace engine {
+
+// Durations are compared with a tolerance so that d seconds of whole frames end on frame 60·d
+// even though 1/60 s is not exact in binary.
+constexpr double kTimeEpsilon = 1e-7;
+
+void ActionInterval::initWithDuration(double seconds) { duration_ = std::max(0.0, seconds); }
+
+void ActionInterval::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    elapsed_ = 0;
+    started_ = true;
+}
+
+bool ActionInterval::isDone() const { return elapsed_ + kTimeEpsilon >= duration_; }
+
+void ActionInterval::step(double dt) {
+    elapsed_ += dt;
+    double t = duration_ <= 0 ? 1.0 : std::clamp(elapsed_ / duration_, 0.0, 1.0);
+    if (elapsed_ + kTimeEpsilon >= duration_) t = 1.0;
+    update(static_cast<float>(t));
+}
+
+void ActionInstant::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    done_ = false;
+}
+
+void ActionInstant::step(double dt) {
+    done_ = true;
+    update(1);
+}
+
+} // namespace engine

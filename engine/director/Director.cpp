@@ -1,0 +1,172 @@
+#include "director/Director.h"
+
+#include "audio/AudioEngine.h"
+#include "base/Color4B.h"
+#include "base/ReleasePool.h"
+#include "render/Renderer.h"
+#include "scene/Scene.h"
+
+namespace engine {
+
+Director& Director::instance() {
+    static Director director;
+    return director;
+}
+
+Director::~Director() { reset(); }
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (running_ || next_) {
+        replaceScene(scene);
+        return;
+    }
+    stack_.emplace_back(scene);
+    next_ = scene;
+    sendCleanupToScene_ = false;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (stack_.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    sendCleanupToScene_ = true;
+    stack_.back() = scene;
+    next_ = scene;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    sendCleanupToScene_ = false;
+    stack_.emplace_back(scene);
+    next_ = scene;
+}
+
+void Director::popScene() {
+    if (stack_.empty()) return;
+    stack_.pop_back();
+    if (stack_.empty()) {
+        end();
+        return;
+    }
+    sendCleanupToScene_ = true;
+    next_ = stack_.back();
+}
+
+void Director::end() { ended_ = true; }
+
+std::vector<Scene*> Director::getSceneStack() const {
+    std::vector<Scene*> out;
+    for (const auto& s : stack_) out.push_back(s.get());
+    return out;
+}
+
+bool Director::isInTransition() const { return running_ && running_->isTransition(); }
+
+// Hook order when changing scenes without a transition: the outgoing scene's
+// onExitTransitionDidStart, onExit (and cleanup when it is replaced or popped), then the incoming
+// scene's onEnter and onEnterTransitionDidFinish. A transition scene makes those calls itself
+// around its run, so the scene it brings in is not entered twice.
+void Director::setNextScene() {
+    RefPtr<Scene> incoming = next_;
+    next_.reset();
+    bool runningIsTransition = running_ && running_->isTransition();
+    bool newIsTransition = incoming->isTransition();
+    if (running_ && running_ == incoming) return;
+    if (newIsTransition) events_.touchCancelled();
+    RefPtr<Scene> outgoing = running_;
+    if (!newIsTransition && outgoing) {
+        outgoing->onExitTransitionDidStart();
+        outgoing->onExit();
+        if (sendCleanupToScene_) outgoing->cleanup();
+    }
+    running_ = incoming;
+    if (!runningIsTransition) {
+        running_->onEnter();
+        running_->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::mainLoop() {
+    AudioEngine::shared().beginFrame();
+    if (frameHook_) frameHook_();
+    if (next_) setNextScene();
+    ++frames_;
+    actions_.setCurrentFrame(frames_);
+    if (!paused_) {
+        scheduler_.tick();
+        actions_.tick();
+    }
+    ReleasePool::shared().drain();
+}
+
+void Director::render(Renderer& renderer) {
+    renderer.beginFrame(Color4B(0, 0, 0, 255));
+    if (running_) running_->visit(renderer, RenderState{});
+    renderer.endFrame();
+}
+
+void Director::pause() { paused_ = true; }
+void Director::resume() { paused_ = false; }
+
+void Director::touchBegan(Vec2 location) {
+    if (!running_ || isInTransition()) return;
+    events_.touchBegan(running_.get(), location);
+}
+
+void Director::touchMoved(Vec2 location) {
+    if (isInTransition()) return;
+    events_.touchMoved(location);
+}
+
+void Director::touchEnded(Vec2 location) {
+    if (isInTransition()) {
+        events_.touchCancelled();
+        return;
+    }
+    events_.touchEnded(location);
+}
+
+void Director::touchCancelled() { events_.touchCancelled(); }
+
+void Director::keyPressed(KeyCode code) {
+    if (!running_ || isInTransition()) return;
+    events_.keyPressed(running_.get(), code);
+}
+
+void Director::keyReleased(KeyCode code) {
+    if (!running_ || isInTransition()) return;
+    events_.keyReleased(running_.get(), code);
+}
+
+void Director::reset() {
+    next_.reset();
+    if (running_) {
+        RefPtr<Scene> old = running_;
+        running_.reset();
+        if (old->isRunning()) {
+            old->onExitTransitionDidStart();
+            old->onExit();
+        }
+        old->cleanup();
+    }
+    for (auto& s : stack_) {
+        if (s) s->cleanup();
+    }
+    stack_.clear();
+    ReleasePool::shared().drain();
+    scheduler_.unscheduleAll();
+    actions_.removeAllActions();
+    events_.touchCancelled();
+    events_.removeAllEventListeners();
+    ReleasePool::shared().drain();
+    frameHook_ = nullptr;
+    paused_ = false;
+    ended_ = false;
+    frames_ = 0;
+    actions_.setCurrentFrame(0);
+}
+
+} // namespace engine

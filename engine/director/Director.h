@@ -1,0 +1,106 @@
+// The director: runs the scene stack and the fixed-step frame loop.
+//
+// One frame (mainLoop): a scene change asked for since the last frame takes effect; then, unless
+// the engine is paused, the scheduler ticks and the actions advance; then the release pool
+// drains. Input is dispatched between frames and reaches only the running scene; it is blocked
+// while a transition runs. Drawing (render) is separate from stepping and never changes it.
+#pragma once
+
+#include "actions/ActionManager.h"
+#include "base/RefPtr.h"
+#include "base/Size.h"
+#include "input/EventDispatcher.h"
+#include "sched/Scheduler.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class Renderer;
+class Scene;
+
+class Director {
+public:
+    /// The process-wide director.
+    static Director& instance();
+
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actions_; }
+    EventDispatcher& getEventDispatcher() { return events_; }
+
+    /// The design area: 480 × 800 points unless set otherwise before the first scene.
+    Size getWinSize() const { return winSize_; }
+    void setWinSize(const Size& size) { winSize_ = size; }
+
+    // --- the scene stack ----------------------------------------------------------------------
+    /// Starts with `scene` (takes effect at the next frame boundary).
+    void runWithScene(Scene* scene);
+    /// Replaces the running scene (cleaned up) at the next frame boundary; `scene` may be a transition.
+    void replaceScene(Scene* scene);
+    /// Covers the running scene with `scene`; the covered one exits but keeps its state.
+    void pushScene(Scene* scene);
+    /// Returns to the covered scene; the popped one is cleaned up. Popping the last scene ends.
+    void popScene();
+    /// Ends the game at the next frame boundary.
+    void end();
+    bool hasEnded() const { return ended_; }
+
+    Scene* getRunningScene() const { return running_.get(); }
+    /// The scene that will run from the next frame, or null.
+    Scene* getNextScene() const { return next_.get(); }
+    size_t getSceneCount() const { return stack_.size(); }
+    /// The stack, bottom first (the running scene's entry last).
+    std::vector<Scene*> getSceneStack() const;
+    bool isInTransition() const;
+
+    // --- the frame loop -----------------------------------------------------------------------
+    /// Runs one logic frame of exactly 1/60 s.
+    void mainLoop();
+    /// Draws the running scene.
+    void render(Renderer& renderer);
+    /// Frames run so far.
+    uint64_t getFrameCount() const { return frames_; }
+
+    /// Stops every timer and action (drawing and input go on).
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+
+    // --- input (design points) ----------------------------------------------------------------
+    void touchBegan(Vec2 location);
+    void touchMoved(Vec2 location);
+    void touchEnded(Vec2 location);
+    void touchCancelled();
+    void keyPressed(KeyCode code);
+    void keyReleased(KeyCode code);
+
+    /// Called at the start of every frame, before anything else (the automation interface).
+    void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+
+    /// Ends every scene and clears every schedule, action, listener and pooled object; the frame
+    /// count restarts at 0. Tests call it between cases.
+    void reset();
+
+private:
+    Director() = default;
+    ~Director();
+    void setNextScene();
+
+    Scheduler scheduler_;
+    ActionManager actions_;
+    EventDispatcher events_;
+    Size winSize_{480, 800};
+
+    std::vector<RefPtr<Scene>> stack_;
+    RefPtr<Scene> running_;
+    RefPtr<Scene> next_;
+    bool sendCleanupToScene_ = false;
+    bool ended_ = false;
+    bool paused_ = false;
+    uint64_t frames_ = 0;
+    std::function<void()> frameHook_;
+};
+
+} // namespace engine

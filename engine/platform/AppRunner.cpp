@@ -1,0 +1,42 @@
+#include "platform/AppRunner.h"
+
+#include "director/Director.h"
+#include "platform/Application.h"
+#include "platform/Backend.h"
+#include "platform/View.h"
+
+namespace engine {
+namespace {
+Backend* gBackend = nullptr;
+View* gView = nullptr;
+} // namespace
+
+View* AppRunner::view() { return gView; }
+
+View* AppRunner::createView(const char* title) {
+    if (!gView && gBackend) gView = gBackend->createView(title);
+    return gView;
+}
+
+long AppRunner::run(Application& app, Backend& backend, long maxFrames, const std::function<bool()>& stop) {
+    gBackend = &backend;
+    Director& director = Director::instance();
+    long frames = 0;
+    if (app.applicationDidFinishLaunching()) {
+        while (!director.hasEnded() && (maxFrames < 0 || frames < maxFrames)) {
+            if (!backend.pumpEvents()) break;
+            if (stop && stop()) break;
+            director.mainLoop();
+            ++frames;
+            if (backend.wantsFrames()) {
+                director.render(backend.renderer());
+                backend.present();
+            }
+        }
+    }
+    gBackend = nullptr;
+    gView = nullptr;
+    return frames;
+}
+
+} // namespace engine

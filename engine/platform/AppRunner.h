@@ -1,0 +1,26 @@
+// The run loop shared by every backend: launch the application, then frame after frame pump
+// events, step the director and draw when the backend wants frames.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class Application;
+class Backend;
+class View;
+
+class AppRunner {
+public:
+    /// The view the application's launch hook finds (null until the runner or the game makes one).
+    static View* view();
+    /// Creates the view through the running backend.
+    static View* createView(const char* title);
+
+    /// Runs `app` on `backend` until the director ends, the window closes, `maxFrames` frames ran
+    /// (-1: no limit) or `stop` returns true. Returns the number of frames run.
+    static long run(Application& app, Backend& backend, long maxFrames, const std::function<bool()>& stop = {});
+};
+
+} // namespace engine

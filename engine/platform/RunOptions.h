@@ -1,0 +1,38 @@
+// The command-line options of the zqv binary.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct RunOptions {
+    bool headless = false;
+    bool demo = false;         ///< headless demo: an autoplayed battle with progress lines
+    long frames = -1;          ///< stop after this many frames (-1: run until the game ends)
+    std::string screenshot;    ///< write the last frame as PNG and exit
+    std::optional<long> seed;  ///< force every battle seed
+    std::string dataDir;       ///< where the settings live ("" = the user's data directory)
+    std::string assetsDir;     ///< the content pack ("" = the built-in default)
+    bool mute = false;
+    bool blips = false;        ///< synthesized tones for sound effects whose file is missing
+    bool fullscreen = false;
+    float windowScale = 0;     ///< 0: as tall as fits the screen
+    bool verbose = false;
+    std::string scene;         ///< start at a named scene
+    int level = 0;             ///< with character: start a battle of this level
+    int character = 0;
+    std::string script;        ///< run an automation script
+    std::string record;        ///< record input into a script
+    std::string replay;        ///< play a recorded script back
+    std::string screenshotDir; ///< demo: where to write periodic screenshots
+
+    /// Parses argv; on a bad option returns nullopt and sets `error` (for the usage message).
+    static std::optional<RunOptions> parse(int argc, char** argv, std::string& error);
+    static const char* usage();
+    /// The options the running program was started with.
+    static RunOptions& current();
+};
+
+} // namespace engine

@@ -1,0 +1,47 @@
+#include "platform/main/RunMain.h"
+
+#include "audio/AudioEngine.h"
+#include "base/Log.h"
+#include "base/Random.h"
+#include "director/Director.h"
+#include "files/FileUtils.h"
+#include "platform/AppRunner.h"
+#include "platform/Application.h"
+#include "platform/RunOptions.h"
+#include "platform/headless/HeadlessBackend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#ifndef ZQV_DEFAULT_ASSETS
+#define ZQV_DEFAULT_ASSETS "assets"
+#endif
+
+namespace engine {
+
+int runMain(int argc, char** argv, const std::function<Application*()>& makeApplication) {
+    std::string error;
+    auto parsed = RunOptions::parse(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "zqv: %s\n%s", error.c_str(), RunOptions::usage());
+        return 2;
+    }
+    RunOptions& options = RunOptions::current();
+    options = *parsed;
+    setLogVerbose(options.verbose);
+    FileUtils::shared().setAssetsRoot(options.assetsDir.empty() ? ZQV_DEFAULT_ASSETS : options.assetsDir);
+    if (options.seed) Random::forceSeed(options.seed);
+
+    auto backend = std::make_unique<HeadlessBackend>();
+    std::unique_ptr<Application> app(makeApplication());
+    long ran = AppRunner::run(*app, *backend, options.frames);
+    int code = 0;
+    if (!options.screenshot.empty() && !backend->saveScreenshot(options.screenshot)) code = 1;
+    logInfo("ran " + std::to_string(ran) + " frames headless");
+    app.reset();
+    Director::instance().reset();
+    return code;
+}
+
+} // namespace engine
