@@ -13,6 +13,7 @@ enum class LogLevel { Debug, Info, Warning, Error };
 void logMessage(LogLevel level, std::string_view text);
 
 /// Convenience forms of logMessage.
+inline void logDebug(std::string_view text) { logMessage(LogLevel::Debug, text); }
 inline void logInfo(std::string_view text) { logMessage(LogLevel::Info, text); }
 inline void logWarning(std::string_view text) { logMessage(LogLevel::Warning, text); }
 inline void logError(std::string_view text) { logMessage(LogLevel::Error, text); }

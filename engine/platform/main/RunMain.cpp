@@ -8,7 +8,8 @@
 #include "platform/AppRunner.h"
 #include "platform/Application.h"
 #include "platform/RunOptions.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/Backend.h"
+#include "platform/main/BackendChoice.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,12 +34,18 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
     FileUtils::shared().setAssetsRoot(options.assetsDir.empty() ? ZQV_DEFAULT_ASSETS : options.assetsDir);
     if (options.seed) Random::forceSeed(options.seed);
 
-    auto backend = std::make_unique<HeadlessBackend>();
+    auto backend = makeBackend(options, error);
+    if (!backend) {
+        std::fprintf(stderr, "zqv: %s\n", error.c_str());
+        return 1;
+    }
+    AudioEngine::shared().setBackend(makeAudioBackend(options));
     std::unique_ptr<Application> app(makeApplication());
     long ran = AppRunner::run(*app, *backend, options.frames);
     int code = 0;
     if (!options.screenshot.empty() && !backend->saveScreenshot(options.screenshot)) code = 1;
-    logInfo("ran " + std::to_string(ran) + " frames headless");
+    logDebug("ran " + std::to_string(ran) + " frames (" + backend->name() + ")");
+    AudioEngine::shared().setBackend(nullptr);
     app.reset();
     Director::instance().reset();
     return code;
