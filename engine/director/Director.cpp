@@ -92,6 +92,12 @@ void Director::setNextScene() {
 void Director::mainLoop() {
     AudioEngine::shared().beginFrame();
     if (frameHook_) frameHook_();
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(tasksMutex_);
+        tasks.swap(tasks_);
+    }
+    for (auto& task : tasks) task();
     if (next_) setNextScene();
     ++frames_;
     actions_.setCurrentFrame(frames_);
@@ -106,6 +112,11 @@ void Director::render(Renderer& renderer) {
     renderer.beginFrame(Color4B(0, 0, 0, 255));
     if (running_) running_->visit(renderer, RenderState{});
     renderer.endFrame();
+}
+
+void Director::performInMainThread(std::function<void()> task) {
+    std::lock_guard lock(tasksMutex_);
+    tasks_.push_back(std::move(task));
 }
 
 void Director::pause() { paused_ = true; }
@@ -163,6 +174,10 @@ void Director::reset() {
     events_.removeAllEventListeners();
     ReleasePool::shared().drain();
     frameHook_ = nullptr;
+    {
+        std::lock_guard lock(tasksMutex_);
+        tasks_.clear();
+    }
     paused_ = false;
     ended_ = false;
     frames_ = 0;

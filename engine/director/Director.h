@@ -1,6 +1,7 @@
 // The director: runs the scene stack and the fixed-step frame loop.
 //
-// One frame (mainLoop): a scene change asked for since the last frame takes effect; then, unless
+// One frame (mainLoop): tasks handed over from other threads run; a scene change asked for since
+// the last frame takes effect; then, unless
 // the engine is paused, the scheduler ticks and the actions advance; then the release pool
 // drains. Input is dispatched between frames and reaches only the running scene; it is blocked
 // while a transition runs. Drawing (render) is separate from stepping and never changes it.
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -76,6 +78,10 @@ public:
     void keyPressed(KeyCode code);
     void keyReleased(KeyCode code);
 
+    /// Queues `task` to run on the main thread at the start of the next frame; callable from any
+    /// thread (the armature loader hands its completions back this way).
+    void performInMainThread(std::function<void()> task);
+
     /// Called at the start of every frame, before anything else (the automation interface).
     void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
@@ -101,6 +107,8 @@ private:
     bool paused_ = false;
     uint64_t frames_ = 0;
     std::function<void()> frameHook_;
+    std::mutex tasksMutex_;
+    std::vector<std::function<void()>> tasks_;
 };
 
 } // namespace engine
