@@ -40,10 +40,9 @@ void Animate::update(float t) {
     size_t count = animation_->getFrames().size();
     if (!sprite || count == 0) return;
     unsigned loops = std::max(1u, animation_->getLoops());
-    double perLoop = double(t) * loops;
-    double within = perLoop - std::floor(perLoop);
-    if (t >= 1) within = 1;
-    int index = std::min(int(count) - 1, int(within * double(count) + 1e-6));
+    // Position in frames over all loops; the small bias absorbs float error at frame boundaries.
+    double position = double(t) * loops * double(count) + 1e-4;
+    int index = t >= 1 ? int(count) - 1 : int(std::fmod(std::floor(position), double(count)));
     if (index != shownIndex_) {
         sprite->setSpriteFrame(animation_->getFrames()[size_t(index)]);
         shownIndex_ = index;

@@ -22,6 +22,9 @@ TransitionScene* TransitionScene::create(Kind kind, float duration, Scene* incom
     t->duration_ = std::max(0.0f, duration);
     t->totalFrames_ = std::max(1, int(std::ceil(double(t->duration_) * 60.0 - 1e-6)));
     t->in_ = incoming;
+    // The scene running when the transition is made is the one it hands over from.
+    t->out_ = Director::instance().getRunningScene();
+    if (t->out_ == incoming) t->out_.reset();
     t->autorelease();
     return t;
 }
@@ -29,7 +32,6 @@ TransitionScene* TransitionScene::create(Kind kind, float duration, Scene* incom
 float TransitionScene::getProgress() const { return std::min(1.0f, float(elapsedFrames_) / float(totalFrames_)); }
 
 void TransitionScene::onEnter() {
-    out_ = Director::instance().getRunningScene();
     Scene::onEnter();
     if (out_) out_->onExitTransitionDidStart();
     in_->onEnter();
