@@ -1,6 +1,7 @@
 // A line (or lines) of text in the built-in font.
 #pragma once
 
+#include "base/Color4B.h"
 #include "scene/Node.h"
 
 #include <string>

@@ -1,9 +1,16 @@
 #include "app/GameApplication.h"
 
+#include "app/GameFlags.h"
+#include "app/JavaBridge.h"
+#include "app/LogoScene.h"
+#include "audio/AudioEngine.h"
+#include "battle/MainScene.h"
 #include "director/Director.h"
 #include "platform/AppRunner.h"
 #include "platform/View.h"
-#include "scene/Scene.h"
+
+using engine::AudioEngine;
+using engine::Director;
 
 bool GameApplication::applicationDidFinishLaunching() {
     engine::View* view = engine::AppRunner::view();
@@ -13,10 +20,33 @@ bool GameApplication::applicationDidFinishLaunching() {
         view->setDisplayStats(false);
         view->setAnimationInterval(1.0 / 60.0);
     }
-    engine::Director::instance().runWithScene(engine::Scene::create());
+    Director::instance().runWithScene(firstScene_ ? firstScene_() : LogoScene::scene());
     return true;
 }
 
-void GameApplication::applicationDidEnterBackground() {}
+void GameApplication::applicationDidEnterBackground() {
+    JavaBridge::current().onPause();
+    if (!isInMainScene) {
+        AudioEngine::shared().pauseBackgroundMusic();
+        AudioEngine::shared().stopAllEffects();
+    } else if (isInPause) {
+        // Already paused and silent.
+    } else if (isInReviveLayer) {
+        Director::instance().pause();
+    } else if (mainS) {
+        mainS->pauseCallback();
+    }
+}
 
-void GameApplication::applicationWillEnterForeground() {}
+void GameApplication::applicationWillEnterForeground() {
+    JavaBridge::current().onResume();
+    if (!isInMainScene) {
+        AudioEngine::shared().resumeBackgroundMusic();
+    } else if (isInPause) {
+        // The system may have restarted the sound; the battle stays silent until "continue".
+        AudioEngine::shared().pauseBackgroundMusic();
+        AudioEngine::shared().stopAllEffects();
+    } else if (isInReviveLayer) {
+        Director::instance().resume();
+    }
+}

@@ -10,6 +10,7 @@
 #include "platform/RunOptions.h"
 #include "platform/Backend.h"
 #include "platform/main/BackendChoice.h"
+#include "settings/SettingsStore.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,11 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
     FileUtils::shared().setAssetsRoot(options.assetsDir.empty() ? ZQV_DEFAULT_ASSETS : options.assetsDir);
     if (options.seed) Random::forceSeed(options.seed);
 
+    SettingsStore& settings = SettingsStore::shared();
+    auto opened = settings.open(options.dataDir.empty() ? SettingsStore::defaultDataDirectory() : options.dataDir);
+    if (opened.status == SettingsStore::OpenStatus::Locked) return 1; // the store said why
+
+
     auto backend = makeBackend(options, error);
     if (!backend) {
         std::fprintf(stderr, "zqv: %s\n", error.c_str());
@@ -46,6 +52,7 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
     if (!options.screenshot.empty() && !backend->saveScreenshot(options.screenshot)) code = 1;
     logDebug("ran " + std::to_string(ran) + " frames (" + backend->name() + ")");
     AudioEngine::shared().setBackend(nullptr);
+    settings.close();
     app.reset();
     Director::instance().reset();
     return code;

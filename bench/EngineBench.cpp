@@ -1,0 +1,89 @@
+// One engine frame of a busy scene against the same arithmetic as a flat loop.
+//
+// The scene: 2000 sprites, each running a move action, and 500 nodes each with a per-frame
+// timer. The flat loop does the same position and counter updates over plain arrays, so the
+// ratio shows what the scene graph, scheduler and action manager cost on top.
+#include "actions/MoveBy.h"
+#include "cache/PlaceholderCatalog.h"
+#include "director/Director.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSprites = 2000;
+constexpr int kTimers = 500;
+
+void BM_EngineFrame(benchmark::State& state) {
+    Director& director = Director::instance();
+    director.reset();
+    PlaceholderSpec spec;
+    spec.width = spec.height = 32;
+    PlaceholderCatalog::shared().add("bench_sprite.png", spec);
+    Scene* scene = Scene::create();
+    director.runWithScene(scene);
+    director.mainLoop();
+    for (int i = 0; i < kSprites; ++i) {
+        Sprite* s = Sprite::create("bench_sprite.png");
+        s->setPosition(float(i % 480), float(i % 800));
+        scene->addChild(s);
+        // Long enough never to finish while measured.
+        s->runAction(MoveBy::create(1e6f, {1e6f, 5e5f}));
+    }
+    long counter = 0;
+    for (int i = 0; i < kTimers; ++i) {
+        Node* n = Node::create();
+        scene->addChild(n);
+        n->schedule([&counter](float) { ++counter; }, "tick");
+    }
+    director.mainLoop();
+    for (auto _ : state) {
+        director.mainLoop();
+    }
+    benchmark::DoNotOptimize(counter);
+    state.counters["sprites"] = kSprites;
+    state.counters["timers"] = kTimers;
+    director.reset();
+}
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+// The same work without the engine: stacked moves (delta since the last step, plus the start
+// and a linear offset) and one counter call per timer.
+void BM_FlatFrame(benchmark::State& state) {
+    struct Move {
+        float x, y, startX, startY, prevX, prevY, dx, dy;
+        double elapsed, duration;
+    };
+    std::vector<Move> moves(kSprites);
+    for (int i = 0; i < kSprites; ++i) {
+        float x = float(i % 480), y = float(i % 800);
+        moves[size_t(i)] = {x, y, x, y, x, y, 1e6f, 5e5f, 0, 1e6};
+    }
+    long counter = 0;
+    std::vector<void (*)(long&)> timers(kTimers, [](long& c) { ++c; });
+    for (auto _ : state) {
+        for (auto& fn : timers) fn(counter);
+        for (Move& m : moves) {
+            m.elapsed += 1.0 / 60.0;
+            float t = float(m.elapsed / m.duration);
+            m.startX += m.x - m.prevX;
+            m.startY += m.y - m.prevY;
+            m.x = m.prevX = m.startX + m.dx * t;
+            m.y = m.prevY = m.startY + m.dy * t;
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(counter);
+    benchmark::DoNotOptimize(moves.data());
+}
+BENCHMARK(BM_FlatFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,65 @@
+// Which scene follows which, under which condition and with which transition: the one place in
+// the game that changes scenes. Every scene calls the function named after its trigger.
+//
+// Scenes register how they are made; a scene that has none yet shows a PlaceholderScene that
+// names it and offers a way back.
+#pragma once
+
+#include "director/TransitionScene.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Scene;
+}
+
+enum class SceneId { Logo, Loading, First, Inset, SeclectPass, SeclectBear, Pintu, Growup, Main, Guide, WinInset };
+
+class SceneFlow {
+public:
+    using Factory = std::function<engine::Scene*(int argument)>;
+    using Kind = engine::TransitionScene::Kind;
+
+    /// How scene `id` is made (`argument`: the loading target; unused by the others).
+    static void registerScene(SceneId id, Factory factory);
+    static bool isRegistered(SceneId id);
+    /// A new scene `id`, or its placeholder.
+    static engine::Scene* make(SceneId id, int argument = 0);
+    /// The scene's class name as the game calls it ("FirstScene", "LoadingScene", ...).
+    static const char* name(SceneId id);
+    /// The scene id of a name (for --scene); false when unknown.
+    static bool fromName(const std::string& name, SceneId& out);
+
+    /// Replaces the running scene with `id` through `kind` lasting `seconds`.
+    static void replace(SceneId id, Kind kind = Kind::None, float seconds = 0, int argument = 0);
+
+    // --- the triggers ----------------------------------------------------------------------
+    static void splashDone();
+    /// The loading scene's pass for `target` finished (flags and settings are handled here).
+    static void loadingDone(int target);
+    static void titlePlay();
+    static void titleStory();
+    static void titleQuit();
+    static void storyDone();
+    static void levelMapPlay();
+    static void levelMapUpgrade();
+    static void levelMapBack();
+    static void bearPlay();
+    static void bearPictures();
+    static void bearBack();
+    static void picturesBack();
+    static void tutorialDone();
+    static void shopBack();
+    static void battleLevelUp();
+    static void battleGiveUp();
+    static void winAgain();
+    static void winUpgrade();
+    static void loseRestart();
+    static void loseUpgrade();
+    static void finalLevelWon();
+    static void endingBack();
+
+    /// Forgets every registration (tests).
+    static void resetRegistrations();
+};

@@ -1,0 +1,69 @@
+// Test helpers for the game: a fresh director, a settings store in a temporary directory,
+// recording audio and Java bridge, and the process-wide flags reset.
+#pragma once
+
+#include "app/GameFlags.h"
+#include "app/Global.h"
+#include "app/JavaBridge.h"
+#include "audio/AudioEngine.h"
+#include "audio/RecordingAudioBackend.h"
+#include "director/Director.h"
+#include "files/FileUtils.h"
+#include "scene/Scene.h"
+#include "settings/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace gametest {
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::instance().reset();
+        char tmpl[] = "/tmp/zqv-game-XXXXXX";
+        dataDir_ = mkdtemp(tmpl);
+        engine::SettingsStore::shared().close();
+        ASSERT_EQ(engine::SettingsStore::shared().open(dataDir_).status, engine::SettingsStore::OpenStatus::Ok);
+        auto audio = std::make_unique<engine::RecordingAudioBackend>();
+        audio_ = audio.get();
+        engine::AudioEngine::shared().setBackend(std::move(audio));
+        auto bridge = std::make_unique<RecordingJavaBridge>();
+        bridge_ = bridge.get();
+        JavaBridge::install(std::move(bridge));
+        engine::FileUtils::shared().setAssetsRoot(ZQV_SOURCE_ASSETS);
+        isInMainScene = isInPause = isInReviveLayer = isReplayBGM = isEnterInset = false;
+        mainS = nullptr;
+        Global::instance()->loadCount = 0;
+    }
+    void TearDown() override {
+        engine::Director::instance().reset();
+        engine::AudioEngine::shared().setBackend(nullptr);
+        JavaBridge::install(nullptr);
+        engine::SettingsStore::shared().close();
+        std::string cmd = "rm -rf '" + dataDir_ + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        mainS = nullptr;
+    }
+    static void step(int frames) {
+        for (int i = 0; i < frames; ++i) engine::Director::instance().mainLoop();
+    }
+    static engine::SettingsStore& settings() { return engine::SettingsStore::shared(); }
+    /// The class name of the running scene's first child (the game's layer), or the scene's.
+    static std::string runningLayer();
+
+    std::string dataDir_;
+    engine::RecordingAudioBackend* audio_ = nullptr;
+    RecordingJavaBridge* bridge_ = nullptr;
+};
+
+inline std::string GameTest::runningLayer() {
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (!scene) return "";
+    if (scene->getChildrenCount() > 0) return scene->getChildren().front()->className();
+    return scene->className();
+}
+
+} // namespace gametest

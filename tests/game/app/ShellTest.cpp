@@ -1,0 +1,199 @@
+// The application shell: start-up settings, background and foreground, the splash and the
+// scene map.
+#include "game/GameHarness.h"
+
+#include "app/GameApplication.h"
+#include "app/LogoScene.h"
+#include "app/PlaceholderScene.h"
+#include "app/SceneFlow.h"
+#include "app/SettingsKeys.h"
+#include "battle/MainScene.h"
+#include "cache/PlaceholderCatalog.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+
+using namespace engine;
+using gametest::GameTest;
+
+namespace {
+
+TEST_F(GameTest, FirstStartWritesEveryDefaultAndLaterStartsOnlyResetIsMainScene) {
+    writeStartSettings(settings());
+    for (const SettingsKey& key : kSettingsKeys) {
+        if (key.firstStart) {
+            EXPECT_TRUE(settings().has(key.name)) << key.name;
+            EXPECT_EQ(key.isBool ? int(settings().getBool(key.name)) : settings().getInt(key.name), key.firstStartValue) << key.name;
+        }
+    }
+    EXPECT_TRUE(settings().getBool("sound"));
+    EXPECT_EQ(settings().getInt("life"), 2);
+    settings().setInt("money", 1234);
+    settings().setBool("isMainScene", true); // killed while the shop covered a battle
+    settings().setBool("sound", false);
+    writeStartSettings(settings());
+    EXPECT_EQ(settings().getInt("money"), 1234);
+    EXPECT_FALSE(settings().getBool("sound"));
+    EXPECT_FALSE(settings().getBool("isMainScene"));
+    EXPECT_FALSE(settings().has("continue")); // the daily reward writes its own keys
+}
+
+TEST_F(GameTest, GlobalSetAllPausePausesAndResumesTheWholeSubtree) {
+    Scene* scene = Scene::create();
+    Director::instance().runWithScene(scene);
+    step(1);
+    Node* a = Node::create();
+    Node* b = Node::create();
+    scene->addChild(a);
+    a->addChild(b);
+    int ta = 0, tb = 0;
+    a->schedule([&](float) { ++ta; }, "t");
+    b->schedule([&](float) { ++tb; }, "t");
+    Global::setAllPause(a, true);
+    step(3);
+    EXPECT_EQ(ta + tb, 0);
+    Global::setAllPause(a, false);
+    step(3);
+    EXPECT_EQ(ta, 3);
+    EXPECT_EQ(tb, 3);
+}
+
+// Background and foreground in every state of the flags.
+class LifecycleTest : public GameTest {
+protected:
+    void enterBattle() {
+        Director::instance().runWithScene(MainScene::scene());
+        step(1);
+        AudioEngine::shared().playBackgroundMusic("sound/passSound1.mp3", true);
+    }
+    GameApplication app_{[] { return Scene::create(); }};
+};
+
+TEST_F(LifecycleTest, InAMenuTheMusicPausesAndResumes) {
+    app_.applicationDidFinishLaunching();
+    step(1);
+    AudioEngine::shared().playBackgroundMusic("sound/menu.mp3", true);
+    app_.applicationDidEnterBackground();
+    EXPECT_TRUE(audio_->isMusicPaused());
+    app_.applicationWillEnterForeground();
+    EXPECT_TRUE(audio_->isMusicPlaying());
+    EXPECT_EQ(bridge_->calls, (std::vector<std::string>{"BrivoOnPause", "BrivoOnResume"}));
+}
+
+TEST_F(LifecycleTest, ARunningBattleComesBackPausedAndSilent) {
+    enterBattle();
+    ASSERT_TRUE(isInMainScene);
+    app_.applicationDidEnterBackground();
+    EXPECT_TRUE(isInPause);
+    EXPECT_TRUE(Director::instance().isPaused());
+    app_.applicationWillEnterForeground();
+    EXPECT_TRUE(isInPause);
+    EXPECT_FALSE(audio_->isMusicPlaying());
+    EXPECT_TRUE(Director::instance().isPaused());
+}
+
+TEST_F(LifecycleTest, WithThePauseOverlayUpNothingChanges) {
+    enterBattle();
+    mainS->pauseCallback();
+    size_t calls = audio_->calls().size();
+    app_.applicationDidEnterBackground();
+    EXPECT_EQ(audio_->calls().size(), calls); // no second overlay, nothing more to silence
+    app_.applicationWillEnterForeground();
+    EXPECT_FALSE(audio_->isMusicPlaying()); // the music stays paused
+}
+
+TEST_F(LifecycleTest, DuringTheReviveCountdownTheEngineFreezesAndThawsIt) {
+    enterBattle();
+    isInReviveLayer = true;
+    int ticks = 0;
+    Director::instance().getRunningScene()->schedule([&](float) { ++ticks; }, "countdown", 1.0f);
+    step(30);
+    app_.applicationDidEnterBackground();
+    step(600);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_FALSE(isInPause);
+    app_.applicationWillEnterForeground();
+    step(30);
+    EXPECT_EQ(ticks, 1); // continues from where it stopped
+}
+
+TEST_F(GameTest, SplashRunsItsSequenceThenTheFirstLoadingPass) {
+    PlaceholderSpec logo;
+    logo.width = 300;
+    logo.height = 120;
+    PlaceholderCatalog::shared().add("logo1.png", logo);
+    PlaceholderCatalog::shared().add("logo2.png", logo);
+    Director::instance().runWithScene(LogoScene::scene());
+    step(1);
+    while (runningLayer() == "LogoScene" && Director::instance().getFrameCount() < 400) step(1);
+    EXPECT_EQ(audio_->timesPlayed("sound/logo1.mp3"), 1);
+    EXPECT_EQ(audio_->timesPlayed("sound/logo2.mp3"), 1);
+    // The fly-in ends on frame 42 (0.6857143 s), the drop on 55 (0.2085 s more), the bounce and
+    // the wait on 124 (1.14 s more); the loading scene runs from the next frame.
+    EXPECT_EQ(Director::instance().getFrameCount(), 125u);
+    EXPECT_EQ(runningLayer(), "PlaceholderScene");
+}
+
+struct FlowCase {
+    const char* name;
+    int loadCount;
+    bool isInset;
+    void (*trigger)();
+    const char* expected;
+};
+
+class SceneMapTest : public GameTest, public ::testing::WithParamInterface<FlowCase> {};
+
+TEST_P(SceneMapTest, LeadsWhereTheMapSays) {
+    const FlowCase& c = GetParam();
+    Director::instance().runWithScene(Scene::create());
+    step(1);
+    Global::instance()->loadCount = c.loadCount;
+    settings().setBool("isInset", c.isInset);
+    c.trigger();
+    step(200); // through any transition
+    Scene* scene = Director::instance().getRunningScene();
+    ASSERT_TRUE(scene);
+    auto* placeholder = dynamic_cast<PlaceholderScene*>(scene->getChildren().empty() ? nullptr : scene->getChildren().front());
+    ASSERT_TRUE(placeholder);
+    EXPECT_EQ(placeholder->sceneName(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, SceneMapTest,
+    ::testing::Values(FlowCase{"TitlePlayFirstPass", 1, false, SceneFlow::titlePlay, "LoadingScene"},
+                      FlowCase{"TitlePlayAfterStory", 2, true, SceneFlow::titlePlay, "SeclectPassScene"},
+                      FlowCase{"TitlePlayFirstEver", 2, false, SceneFlow::titlePlay, "InsetScene"},
+                      FlowCase{"TitleStoryFirstPass", 1, false, SceneFlow::titleStory, "LoadingScene"},
+                      FlowCase{"TitleStoryLater", 3, true, SceneFlow::titleStory, "InsetScene"},
+                      FlowCase{"MapPlayNeedsLoading", 2, true, SceneFlow::levelMapPlay, "LoadingScene"},
+                      FlowCase{"MapPlayLoaded", 3, true, SceneFlow::levelMapPlay, "SeclectBearScene"},
+                      FlowCase{"ShopBackToMap", 3, true, SceneFlow::shopBack, "SeclectPassScene"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(GameTest, LoadingTwoShowsTheStoryOnceThenTheMap) {
+    Director::instance().runWithScene(Scene::create());
+    step(1);
+    isEnterInset = true;
+    settings().setBool("isInset", true);
+    SceneFlow::loadingDone(2);
+    step(2);
+    EXPECT_EQ(dynamic_cast<PlaceholderScene*>(Director::instance().getRunningScene()->getChildren().front())->sceneName(), "InsetScene");
+    EXPECT_FALSE(isEnterInset);
+    SceneFlow::loadingDone(2);
+    step(100);
+    EXPECT_EQ(dynamic_cast<PlaceholderScene*>(Director::instance().getRunningScene()->getChildren().front())->sceneName(), "SeclectPassScene");
+}
+
+TEST_F(GameTest, ThePlaceholderOffersItsWaysOnAndBackKeyTakesTheLast) {
+    Director::instance().runWithScene(SceneFlow::make(SceneId::SeclectBear));
+    step(1);
+    auto* placeholder = dynamic_cast<PlaceholderScene*>(Director::instance().getRunningScene()->getChildren().front());
+    ASSERT_TRUE(placeholder);
+    ASSERT_EQ(placeholder->exits().size(), 3u);
+    EXPECT_EQ(placeholder->exits()[0].label, "PLAY");
+    Director::instance().keyReleased(KeyCode::Back);
+    step(100);
+    EXPECT_EQ(dynamic_cast<PlaceholderScene*>(Director::instance().getRunningScene()->getChildren().front())->sceneName(), "SeclectPassScene");
+}
+
+} // namespace
