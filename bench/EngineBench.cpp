@@ -17,10 +17,9 @@ using namespace engine;
 
 namespace {
 
-constexpr int kSprites = 2000;
-constexpr int kTimers = 500;
 
 void BM_EngineFrame(benchmark::State& state) {
+    const int kSprites = int(state.range(0)), kTimers = int(state.range(1));
     Director& director = Director::instance();
     director.reset();
     PlaceholderSpec spec;
@@ -51,22 +50,23 @@ void BM_EngineFrame(benchmark::State& state) {
     state.counters["timers"] = kTimers;
     director.reset();
 }
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame)->Args({2000, 500})->Args({2000, 0})->Args({200, 0})->Args({0, 500})->Unit(benchmark::kMicrosecond);
 
 // The same work without the engine: stacked moves (delta since the last step, plus the start
 // and a linear offset) and one counter call per timer.
 void BM_FlatFrame(benchmark::State& state) {
+    const int kSprites = int(state.range(0)), kTimers = int(state.range(1));
     struct Move {
         float x, y, startX, startY, prevX, prevY, dx, dy;
         double elapsed, duration;
     };
-    std::vector<Move> moves(kSprites);
+    std::vector<Move> moves(static_cast<size_t>(kSprites));
     for (int i = 0; i < kSprites; ++i) {
         float x = float(i % 480), y = float(i % 800);
         moves[size_t(i)] = {x, y, x, y, x, y, 1e6f, 5e5f, 0, 1e6};
     }
     long counter = 0;
-    std::vector<void (*)(long&)> timers(kTimers, [](long& c) { ++c; });
+    std::vector<void (*)(long&)> timers(static_cast<size_t>(kTimers), [](long& c) { ++c; });
     for (auto _ : state) {
         for (auto& fn : timers) fn(counter);
         for (Move& m : moves) {
@@ -82,7 +82,7 @@ void BM_FlatFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(counter);
     benchmark::DoNotOptimize(moves.data());
 }
-BENCHMARK(BM_FlatFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlatFrame)->Args({2000, 500})->Args({2000, 0})->Args({200, 0})->Args({0, 500})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -19,8 +19,8 @@ public:
     virtual void startWithTarget(Node* target);
     /// Called once when the action ends or is stopped; the target is forgotten.
     virtual void stop();
-    /// True once the action reached its end.
-    virtual bool isDone() const { return true; }
+    /// True once the action reached its end (set by step).
+    bool isDone() const { return done_; }
     /// Advances by `dt` seconds (the manager passes exactly one frame).
     virtual void step(double dt) {}
     /// Applies progress `t` in [0, 1].
@@ -36,6 +36,7 @@ public:
 protected:
     Action() = default;
     Node* target_ = nullptr;
+    bool done_ = false;
     Node* originalTarget_ = nullptr;
 
 private:

@@ -8,21 +8,25 @@ namespace engine {
 // even though 1/60 s is not exact in binary.
 constexpr double kTimeEpsilon = 1e-7;
 
-void ActionInterval::initWithDuration(double seconds) { duration_ = std::max(0.0, seconds); }
+void ActionInterval::initWithDuration(double seconds) {
+    duration_ = std::max(0.0, seconds);
+    inverseDuration_ = duration_ > 0 ? 1.0 / duration_ : 0;
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     elapsed_ = 0;
-    started_ = true;
+    done_ = false;
 }
-
-bool ActionInterval::isDone() const { return elapsed_ + kTimeEpsilon >= duration_; }
 
 void ActionInterval::step(double dt) {
     elapsed_ += dt;
-    double t = duration_ <= 0 ? 1.0 : std::clamp(elapsed_ / duration_, 0.0, 1.0);
-    if (elapsed_ + kTimeEpsilon >= duration_) t = 1.0;
-    update(static_cast<float>(t));
+    if (elapsed_ + kTimeEpsilon >= duration_) {
+        done_ = true;
+        update(1.0f);
+    } else {
+        update(static_cast<float>(elapsed_ * inverseDuration_));
+    }
 }
 
 void ActionInstant::startWithTarget(Node* target) {

@@ -8,7 +8,6 @@ namespace engine {
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
-    bool isDone() const override;
     void step(double dt) override;
     /// Seconds since start.
     double getElapsed() const { return elapsed_; }
@@ -19,18 +18,14 @@ protected:
 
 private:
     double elapsed_ = 0;
-    bool started_ = false;
+    double inverseDuration_ = 0;
 };
 
 /// An action that completes at once, in its first step.
 class ActionInstant : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
-    bool isDone() const override { return done_; }
     void step(double dt) override;
-
-private:
-    bool done_ = false;
 };
 
 } // namespace engine

@@ -1,12 +1,13 @@
 // Runs the actions of every node, one step per frame, after the scheduler.
 //
-// Targets are stepped in the order they first received an action, each target's actions in the
-// order they were started. Actions started during a step take their first step in the next frame.
+// Actions are stepped in the order they were started. Actions started during a step take their first step in the next frame.
 // Stopping actions (also the one being stepped) and removing targets during a step is safe.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -40,24 +41,23 @@ public:
     void tick();
 
 private:
+    // One flat list in the order the actions were started: stepping it touches no per-target
+    // containers. Per-target questions scan it or use the live-action counts.
     struct Entry {
         Action* action = nullptr;
-        bool dead = false;
-        uint64_t addedFrame = 0;
-    };
-    struct TargetActions {
         Node* target = nullptr;
+        uint64_t addedFrame = 0;
+        bool dead = false;
         bool paused = false;
-        std::vector<Entry> actions;
     };
-    TargetActions* find(const Node* target);
-    const TargetActions* find(const Node* target) const;
     void kill(Entry& entry);
     void compact();
 
-    std::vector<TargetActions> targets_;
-    std::vector<Node*> pausedTargets_;
+    std::vector<Entry> entries_;
+    std::unordered_map<const Node*, size_t> liveCounts_;
+    std::unordered_set<const Node*> pausedTargets_;
     bool inTick_ = false;
+    bool needsCompact_ = false;
     uint64_t currentFrame_ = 0;
 };
 

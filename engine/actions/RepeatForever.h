@@ -11,7 +11,6 @@ public:
     ~RepeatForever() override;
     void startWithTarget(Node* target) override;
     void step(double dt) override;
-    bool isDone() const override { return false; }
     void stop() override;
     Action* clone() const override;
 

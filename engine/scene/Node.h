@@ -217,31 +217,30 @@ protected:
 private:
     void detachChild(Node* child, size_t index, bool cleanup);
 
-    Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
-    mutable bool childrenSorted_ = true;
-    int tag_ = kInvalidTag;
-    std::string name_;
-    int localZ_ = 0;
-    uint64_t arrival_ = 0;
-
+    // Hot fields first: a moving node's step touches only the first cache line or two.
     Vec2 position_;
-    Vec2 anchor_;
-    Size size_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
-    bool ignoreAnchor_ = false;
+    mutable bool transformDirty_ = true;
     bool visible_ = true;
+    bool running_ = false;
+    bool paused_ = false;
     uint8_t opacity_ = 255;
     Color3B color_;
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
-
+    bool ignoreAnchor_ = false;
+    mutable bool childrenSorted_ = true;
+    Vec2 anchor_;
+    Size size_;
     mutable AffineTransform transform_;
-    mutable bool transformDirty_ = true;
 
-    bool running_ = false;
-    bool paused_ = false;
+    Node* parent_ = nullptr;
+    mutable std::vector<Node*> children_;
+    int tag_ = kInvalidTag;
+    int localZ_ = 0;
+    uint64_t arrival_ = 0;
+    std::string name_;
     void* userData_ = nullptr;
 };
 

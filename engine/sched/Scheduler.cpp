@@ -18,52 +18,60 @@ double toFrames(float seconds) {
 } // namespace
 
 void Scheduler::scheduleUpdate(const void* target, Callback fn, bool paused) {
-    for (const Update& u : updates_) {
-        if (u.target == target && !u.dead) return;
-    }
-    updates_.push_back({target, std::move(fn), paused || isTargetPaused(target), false, inTick_ ? frames_ : 0});
+    if (!updateTargets_.insert(target).second) return;
+    Update u{target, std::move(fn), paused || isTargetPaused(target), false};
+    (inTick_ ? pendingUpdates_ : updates_).push_back(std::move(u));
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
-    for (Update& u : updates_) {
-        if (u.target == target && !u.dead) {
-            u.dead = true;
-            u.fn = nullptr;
-            needsCompact_ = true;
+    if (updateTargets_.erase(target) == 0) return;
+    for (auto* list : {&updates_, &pendingUpdates_}) {
+        for (Update& u : *list) {
+            if (u.target == target) u.dead = true;
         }
     }
-    if (!inTick_) compact();
+    needsCompact_ = true;
+    compact();
 }
 
-bool Scheduler::isUpdateScheduled(const void* target) const {
-    return std::any_of(updates_.begin(), updates_.end(), [&](const Update& u) { return u.target == target && !u.dead; });
-}
+bool Scheduler::isUpdateScheduled(const void* target) const { return updateTargets_.count(target) != 0; }
 
 Scheduler::TargetTimers* Scheduler::findTarget(const void* target) {
-    for (TargetTimers& t : targets_) {
-        if (t.target == target) return &t;
-    }
-    return nullptr;
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : &targets_[it->second];
 }
 
 const Scheduler::TargetTimers* Scheduler::findTarget(const void* target) const {
     return const_cast<Scheduler*>(this)->findTarget(target);
 }
 
-void Scheduler::schedule(const void* target, const std::string& key, Callback fn, float interval, unsigned repeat,
-                         float delay, bool paused) {
-    TargetTimers* entry = findTarget(target);
-    if (!entry) {
-        targets_.push_back({target, paused || isTargetPaused(target), {}});
-        entry = &targets_.back();
-    }
-    for (Timer& timer : entry->timers) {
-        if (timer.key == key && !timer.dead) {
-            timer.intervalFrames = toFrames(interval);
-            timer.intervalSeconds = interval;
-            return;
+Scheduler::Timer* Scheduler::findTimer(const void* target, const std::string& key) {
+    if (TargetTimers* entry = findTarget(target)) {
+        for (Timer& t : entry->timers) {
+            if (!t.dead && t.key == key) return &t;
         }
     }
+    for (PendingTimer& p : pendingTimers_) {
+        if (p.target == target && !p.timer.dead && p.timer.key == key) return &p.timer;
+    }
+    return nullptr;
+}
+
+Scheduler::TargetTimers& Scheduler::targetEntry(const void* target) {
+    if (TargetTimers* entry = findTarget(target)) return *entry;
+    index_[target] = targets_.size();
+    targets_.push_back({target, isTargetPaused(target), {}});
+    return targets_.back();
+}
+
+void Scheduler::schedule(const void* target, const std::string& key, Callback fn, float interval, unsigned repeat,
+                         float delay, bool paused) {
+    if (Timer* existing = findTimer(target, key)) {
+        existing->intervalFrames = toFrames(interval);
+        existing->intervalSeconds = interval;
+        return;
+    }
+    if (paused) pauseTarget(target);
     Timer timer;
     timer.key = key;
     timer.fn = std::move(fn);
@@ -72,63 +80,72 @@ void Scheduler::schedule(const void* target, const std::string& key, Callback fn
     timer.delayFrames = toFrames(delay);
     timer.useDelay = delay > 0;
     timer.repeat = repeat;
-    timer.addedInTick = inTick_ ? frames_ : 0;
-    entry->timers.push_back(std::move(timer));
+    if (inTick_) {
+        pendingTimers_.push_back({target, std::move(timer)});
+    } else {
+        targetEntry(target).timers.push_back(std::move(timer));
+    }
 }
 
 void Scheduler::unschedule(const void* target, const std::string& key) {
-    if (TargetTimers* entry = findTarget(target)) {
-        for (Timer& timer : entry->timers) {
-            if (timer.key == key && !timer.dead) {
-                timer.dead = true;
-                needsCompact_ = true;
-            }
-        }
+    if (Timer* timer = findTimer(target, key)) {
+        timer->dead = true;
+        needsCompact_ = true;
     }
-    if (!inTick_) compact();
+    compact();
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
     if (TargetTimers* entry = findTarget(target)) {
         for (Timer& timer : entry->timers) timer.dead = true;
-        needsCompact_ = true;
     }
+    for (PendingTimer& p : pendingTimers_) {
+        if (p.target == target) p.timer.dead = true;
+    }
+    needsCompact_ = true;
     unscheduleUpdate(target);
     pausedTargets_.erase(target);
-    if (!inTick_) compact();
+    compact();
 }
 
 void Scheduler::unscheduleAll() {
     for (TargetTimers& entry : targets_) {
         for (Timer& timer : entry.timers) timer.dead = true;
     }
+    for (PendingTimer& p : pendingTimers_) p.timer.dead = true;
     for (Update& u : updates_) u.dead = true;
+    for (Update& u : pendingUpdates_) u.dead = true;
+    updateTargets_.clear();
     pausedTargets_.clear();
     needsCompact_ = true;
-    if (!inTick_) compact();
+    compact();
 }
 
 bool Scheduler::isScheduled(const void* target, const std::string& key) const {
-    if (const TargetTimers* entry = findTarget(target)) {
-        return std::any_of(entry->timers.begin(), entry->timers.end(),
-                           [&](const Timer& t) { return t.key == key && !t.dead; });
-    }
-    return false;
+    return const_cast<Scheduler*>(this)->findTimer(target, key) != nullptr;
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    pausedTargets_[target] = true;
+    pausedTargets_.insert(target);
     if (TargetTimers* entry = findTarget(target)) entry->paused = true;
-    for (Update& u : updates_) {
-        if (u.target == target) u.paused = true;
+    if (updateTargets_.count(target)) {
+        for (auto* list : {&updates_, &pendingUpdates_}) {
+            for (Update& u : *list) {
+                if (u.target == target) u.paused = true;
+            }
+        }
     }
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    pausedTargets_.erase(target);
+    if (pausedTargets_.erase(target) == 0) return;
     if (TargetTimers* entry = findTarget(target)) entry->paused = false;
-    for (Update& u : updates_) {
-        if (u.target == target) u.paused = false;
+    if (updateTargets_.count(target)) {
+        for (auto* list : {&updates_, &pendingUpdates_}) {
+            for (Update& u : *list) {
+                if (u.target == target) u.paused = false;
+            }
+        }
     }
 }
 
@@ -139,6 +156,7 @@ size_t Scheduler::timerCount() const {
     for (const TargetTimers& entry : targets_) {
         n += static_cast<size_t>(std::count_if(entry.timers.begin(), entry.timers.end(), [](const Timer& t) { return !t.dead; }));
     }
+    for (const PendingTimer& p : pendingTimers_) n += p.timer.dead ? 0 : 1;
     return n;
 }
 
@@ -146,29 +164,21 @@ void Scheduler::tick() {
     ++frames_;
     inTick_ = true;
 
-    for (size_t i = 0; i < updates_.size(); ++i) {
-        if (updates_[i].dead || updates_[i].paused || updates_[i].addedInTick == frames_) continue;
-        Callback fn = updates_[i].fn; // a copy: the callback may unschedule itself
-        fn(static_cast<float>(kFrameSeconds));
+    for (Update& u : updates_) {
+        if (!u.dead && !u.paused) u.fn(static_cast<float>(kFrameSeconds));
     }
 
-    for (size_t t = 0; t < targets_.size(); ++t) {
-        for (size_t i = 0; i < targets_[t].timers.size(); ++i) {
-            if (targets_[t].paused) break;
-            {
-                Timer& timer = targets_[t].timers[i];
-                if (timer.dead || timer.addedInTick == frames_) continue;
-                timer.elapsedFrames += 1.0;
-            }
+    for (TargetTimers& entry : targets_) {
+        for (Timer& timer : entry.timers) {
+            if (entry.paused) break;
+            if (timer.dead) continue;
+            timer.elapsedFrames += 1.0;
             // Fire as often as the accumulated time allows (more than once only for sub-frame intervals).
-            for (;;) {
-                Timer& timer = targets_[t].timers[i];
-                if (timer.dead || targets_[t].paused) break;
+            while (!timer.dead && !entry.paused) {
                 double due = timer.useDelay ? timer.delayFrames : (timer.intervalFrames > 0 ? timer.intervalFrames : timer.elapsedFrames);
                 if (timer.elapsedFrames + kEpsilon < due) break;
                 timer.elapsedFrames -= due;
-                float dt = timer.useDelay ? static_cast<float>(due / 60.0)
-                                          : (timer.intervalFrames > 0 ? timer.intervalSeconds : static_cast<float>(due / 60.0));
+                float dt = timer.useDelay || timer.intervalFrames <= 0 ? static_cast<float>(due / 60.0) : timer.intervalSeconds;
                 timer.useDelay = false;
                 ++timer.timesExecuted;
                 bool usedUp = timer.repeat != kRepeatForever && timer.timesExecuted > timer.repeat;
@@ -176,27 +186,48 @@ void Scheduler::tick() {
                     timer.dead = true;
                     needsCompact_ = true;
                 }
-                // Timers live in vectors that a callback may grow, so they are looked up by index
-                // again after each call, never held across it.
-                Callback fn = timer.fn;
-                fn(dt);
+                timer.fn(dt);
                 if (usedUp || timer.elapsedFrames <= kEpsilon) break;
             }
         }
     }
 
     inTick_ = false;
+    joinPending();
     compact();
 }
 
+void Scheduler::joinPending() {
+    if (!pendingUpdates_.empty()) {
+        for (Update& u : pendingUpdates_) {
+            if (!u.dead) updates_.push_back(std::move(u));
+        }
+        pendingUpdates_.clear();
+    }
+    if (!pendingTimers_.empty()) {
+        std::vector<PendingTimer> pending;
+        pending.swap(pendingTimers_);
+        for (PendingTimer& p : pending) {
+            if (!p.timer.dead) targetEntry(p.target).timers.push_back(std::move(p.timer));
+        }
+    }
+}
+
 void Scheduler::compact() {
-    if (!needsCompact_) return;
+    if (inTick_ || !needsCompact_) return;
     needsCompact_ = false;
     std::erase_if(updates_, [](const Update& u) { return u.dead; });
+    std::erase_if(pendingUpdates_, [](const Update& u) { return u.dead; });
+    std::erase_if(pendingTimers_, [](const PendingTimer& p) { return p.timer.dead; });
     for (TargetTimers& entry : targets_) {
         std::erase_if(entry.timers, [](const Timer& t) { return t.dead; });
     }
+    size_t before = targets_.size();
     std::erase_if(targets_, [](const TargetTimers& t) { return t.timers.empty(); });
+    if (targets_.size() != before) {
+        index_.clear();
+        for (size_t i = 0; i < targets_.size(); ++i) index_[targets_[i].target] = i;
+    }
 }
 
 } // namespace engine

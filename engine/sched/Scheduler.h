@@ -2,8 +2,9 @@
 //
 // Order inside one tick: first every registered per-frame update, in the order the targets asked
 // for it; then the timers, target by target in the order the targets first scheduled a timer, and
-// each target's timers in the order they were scheduled. Anything scheduled during a tick starts
-// counting in the next tick. Unscheduling (also of the running callback) and removing targets
+// each target's timers in the order they were scheduled. Anything scheduled during a tick is kept
+// aside and joins at the end of it, so it starts counting in the next tick and never moves the
+// callbacks that are running. Unscheduling (also of the running callback) and removing targets
 // during a tick is safe.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -72,7 +74,6 @@ private:
         unsigned timesExecuted = 0;
         bool useDelay = false;
         bool dead = false;
-        uint64_t addedInTick = 0;
     };
     struct TargetTimers {
         const void* target = nullptr;
@@ -84,16 +85,26 @@ private:
         Callback fn;
         bool paused = false;
         bool dead = false;
-        uint64_t addedInTick = 0;
+    };
+    struct PendingTimer {
+        const void* target;
+        Timer timer;
     };
 
     TargetTimers* findTarget(const void* target);
     const TargetTimers* findTarget(const void* target) const;
+    Timer* findTimer(const void* target, const std::string& key);
+    TargetTimers& targetEntry(const void* target);
+    void joinPending();
     void compact();
 
     std::vector<Update> updates_;
+    std::unordered_set<const void*> updateTargets_;
     std::vector<TargetTimers> targets_;
-    std::unordered_map<const void*, bool> pausedTargets_;
+    std::unordered_map<const void*, size_t> index_; ///< target -> position in targets_
+    std::vector<PendingTimer> pendingTimers_;
+    std::vector<Update> pendingUpdates_;
+    std::unordered_set<const void*> pausedTargets_;
     uint64_t frames_ = 0;
     bool inTick_ = false;
     bool needsCompact_ = false;
