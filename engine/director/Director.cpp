@@ -92,6 +92,9 @@ void Director::setNextScene() {
 void Director::mainLoop() {
     AudioEngine::shared().beginFrame();
     if (frameHook_) frameHook_();
+    if (waitForBackground_) {
+        for (auto& wait : backgroundWork_) wait();
+    }
     std::vector<std::function<void()>> tasks;
     {
         std::lock_guard lock(tasksMutex_);
@@ -112,6 +115,10 @@ void Director::render(Renderer& renderer) {
     renderer.beginFrame(Color4B(0, 0, 0, 255));
     if (running_) running_->visit(renderer, RenderState{});
     renderer.endFrame();
+}
+
+void Director::registerBackgroundWork(std::function<void()> waitUntilIdle) {
+    backgroundWork_.push_back(std::move(waitUntilIdle));
 }
 
 void Director::performInMainThread(std::function<void()> task) {

@@ -1,6 +1,7 @@
 // The director: runs the scene stack and the fixed-step frame loop.
 //
-// One frame (mainLoop): tasks handed over from other threads run; a scene change asked for since
+// One frame (mainLoop): background workers are waited for (when waiting is on), and the tasks
+// they handed over run; a scene change asked for since
 // the last frame takes effect; then, unless
 // the engine is paused, the scheduler ticks and the actions advance; then the release pool
 // drains. Input is dispatched between frames and reaches only the running scene; it is blocked
@@ -82,6 +83,14 @@ public:
     /// thread (the armature loader hands its completions back this way).
     void performInMainThread(std::function<void()> task);
 
+    /// Registers a way to wait until a background worker (the armature loader) is idle. While
+    /// waiting is on (the default, and always headless), every frame first waits for all of them,
+    /// so work handed to another thread completes on a fixed frame and runs replay the same.
+    void registerBackgroundWork(std::function<void()> waitUntilIdle);
+    /// Off for the window: a slow load then never stalls a frame.
+    void setWaitForBackgroundWork(bool wait) { waitForBackground_ = wait; }
+    bool isWaitingForBackgroundWork() const { return waitForBackground_; }
+
     /// Called at the start of every frame, before anything else (the automation interface).
     void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
@@ -107,6 +116,8 @@ private:
     bool paused_ = false;
     uint64_t frames_ = 0;
     std::function<void()> frameHook_;
+    std::vector<std::function<void()>> backgroundWork_;
+    bool waitForBackground_ = true;
     std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
 };

@@ -27,11 +27,9 @@ void FileUtils::addSearchPath(const std::string& dir) {
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
     struct stat st {};
-    if (name[0] == '/') {
-        return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? name : std::string();
-    }
-    // Names come from our own data files; still, never let one climb out of the search paths.
-    if (name.find("..") != std::string::npos) return {};
+    // Names come from the content pack, which players may replace: a name never reaches outside
+    // the search paths (no absolute names, no "..").
+    if (name[0] == '/' || name.find("..") != std::string::npos) return {};
     for (const std::string& dir : searchPaths_) {
         std::string path = dir.empty() ? name : dir + "/" + name;
         if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;

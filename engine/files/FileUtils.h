@@ -27,6 +27,7 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
     /// The full path of `name` in the first search path that has it, or "" (not reported).
+    /// Absolute names and names with ".." are never found.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
     /// The whole file; reports a missing or unreadable file once and returns nullopt.

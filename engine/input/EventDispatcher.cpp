@@ -24,6 +24,10 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerTouchO
     if (!listener || !node) return;
     listener->node_ = node;
     listener->removed_ = false;
+    // Removed and added again during one dispatch: it is still in the list, just alive again.
+    for (const auto& l : touchListeners_) {
+        if (l.get() == listener) return;
+    }
     touchListeners_.emplace_back(listener);
 }
 
@@ -31,6 +35,10 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerKeyboa
     if (!listener || !node) return;
     listener->node_ = node;
     listener->removed_ = false;
+    // Removed and added again during one dispatch: it is still in the list, just alive again.
+    for (const auto& l : keyListeners_) {
+        if (l.get() == listener) return;
+    }
     keyListeners_.emplace_back(listener);
 }
 

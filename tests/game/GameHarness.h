@@ -5,6 +5,8 @@
 #include "app/GameFlags.h"
 #include "app/Global.h"
 #include "app/JavaBridge.h"
+#include "app/PlaceholderScene.h"
+#include "app/SceneFlow.h"
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
 #include "director/Director.h"
@@ -37,6 +39,7 @@ protected:
         isInMainScene = isInPause = isInReviveLayer = isReplayBGM = isEnterInset = false;
         mainS = nullptr;
         Global::instance()->loadCount = 0;
+        SceneFlow::resetRegistrations();
     }
     void TearDown() override {
         engine::Director::instance().reset();
@@ -58,6 +61,15 @@ protected:
     engine::RecordingAudioBackend* audio_ = nullptr;
     RecordingJavaBridge* bridge_ = nullptr;
 };
+
+/// The game's name of the running scene: a placeholder's scene name, else the layer's class.
+inline std::string runningSceneName() {
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (!scene || scene->getChildrenCount() == 0) return "";
+    engine::Node* layer = scene->getChildren().front();
+    if (auto* placeholder = dynamic_cast<PlaceholderScene*>(layer)) return placeholder->sceneName();
+    return layer->className();
+}
 
 inline std::string GameTest::runningLayer() {
     engine::Scene* scene = engine::Director::instance().getRunningScene();

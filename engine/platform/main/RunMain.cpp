@@ -46,6 +46,8 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
         return 1;
     }
     AudioEngine::shared().setBackend(makeAudioBackend(options));
+    // Headless runs are reproducible frame by frame; the window never stalls on a loader.
+    Director::instance().setWaitForBackgroundWork(options.headless);
     std::unique_ptr<Application> app(makeApplication());
     long ran = AppRunner::run(*app, *backend, options.frames);
     int code = 0;

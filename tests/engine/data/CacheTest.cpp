@@ -171,6 +171,7 @@ TEST_F(CacheTest, RemoveAllTexturesKeepsTexturesInUse) {
 
 TEST_F(CacheTest, NamesCannotClimbOutOfTheAssets) {
     EXPECT_EQ(FileUtils::shared().fullPathForFilename("../etc/passwd"), "");
+    EXPECT_EQ(FileUtils::shared().fullPathForFilename("/etc/passwd"), "");
 }
 
 } // namespace

@@ -151,11 +151,7 @@ TEST_P(SceneMapTest, LeadsWhereTheMapSays) {
     settings().setBool("isInset", c.isInset);
     c.trigger();
     step(200); // through any transition
-    Scene* scene = Director::instance().getRunningScene();
-    ASSERT_TRUE(scene);
-    auto* placeholder = dynamic_cast<PlaceholderScene*>(scene->getChildren().empty() ? nullptr : scene->getChildren().front());
-    ASSERT_TRUE(placeholder);
-    EXPECT_EQ(placeholder->sceneName(), c.expected);
+    EXPECT_EQ(gametest::runningSceneName(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,11 +173,11 @@ TEST_F(GameTest, LoadingTwoShowsTheStoryOnceThenTheMap) {
     settings().setBool("isInset", true);
     SceneFlow::loadingDone(2);
     step(2);
-    EXPECT_EQ(dynamic_cast<PlaceholderScene*>(Director::instance().getRunningScene()->getChildren().front())->sceneName(), "InsetScene");
+    EXPECT_EQ(gametest::runningSceneName(), "InsetScene");
     EXPECT_FALSE(isEnterInset);
     SceneFlow::loadingDone(2);
     step(100);
-    EXPECT_EQ(dynamic_cast<PlaceholderScene*>(Director::instance().getRunningScene()->getChildren().front())->sceneName(), "SeclectPassScene");
+    EXPECT_EQ(gametest::runningSceneName(), "SeclectPassScene");
 }
 
 TEST_F(GameTest, ThePlaceholderOffersItsWaysOnAndBackKeyTakesTheLast) {
@@ -193,7 +189,7 @@ TEST_F(GameTest, ThePlaceholderOffersItsWaysOnAndBackKeyTakesTheLast) {
     EXPECT_EQ(placeholder->exits()[0].label, "PLAY");
     Director::instance().keyReleased(KeyCode::Back);
     step(100);
-    EXPECT_EQ(dynamic_cast<PlaceholderScene*>(Director::instance().getRunningScene()->getChildren().front())->sceneName(), "SeclectPassScene");
+    EXPECT_EQ(gametest::runningSceneName(), "SeclectPassScene");
 }
 
 } // namespace
