@@ -30,6 +30,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     // Names come from the content pack, which players may replace: a name never reaches outside
     // the search paths (no absolute names, no "..").
     if (name[0] == '/' || name.find("..") != std::string::npos) return {};
+    std::lock_guard lock(mutex_); // the armature loader looks files up from its own thread
     for (const std::string& dir : searchPaths_) {
         std::string path = dir.empty() ? name : dir + "/" + name;
         if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
@@ -73,7 +74,7 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& name)
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& name, size_t maxBytes) {
     std::string path = fullPathForFilename(name);
     if (path.empty()) {
-        reportMissing(name, "not found in the assets (" + root_ + ")");
+        reportMissing(name, "not found in the assets (" + getAssetsRoot() + ")");
         return std::nullopt;
     }
     auto data = readFile(path, maxBytes);

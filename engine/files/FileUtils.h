@@ -21,7 +21,10 @@ public:
 
     /// Replaces the search paths with `root` alone.
     void setAssetsRoot(const std::string& root);
-    const std::string& getAssetsRoot() const { return root_; }
+    std::string getAssetsRoot() const {
+        std::lock_guard lock(mutex_);
+        return root_;
+    }
     /// Adds a further directory searched after the ones before it.
     void addSearchPath(const std::string& dir);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
@@ -46,7 +49,7 @@ private:
     std::string root_ = "assets";
     std::vector<std::string> searchPaths_{"assets"};
     std::set<std::string> reported_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
 };
 
 } // namespace engine

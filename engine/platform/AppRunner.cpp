@@ -13,6 +13,8 @@ View* gView = nullptr;
 
 View* AppRunner::view() { return gView; }
 
+Backend* AppRunner::backend() { return gBackend; }
+
 View* AppRunner::createView(const char* title) {
     if (!gView && gBackend) gView = gBackend->createView(title);
     return gView;

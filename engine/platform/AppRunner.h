@@ -15,6 +15,8 @@ class AppRunner {
 public:
     /// The view the application's launch hook finds (null until the runner or the game makes one).
     static View* view();
+    /// The backend running now, or null outside run().
+    static Backend* backend();
     /// Creates the view through the running backend.
     static View* createView(const char* title);
 

@@ -19,6 +19,7 @@ double toFrames(float seconds) {
 
 void Scheduler::scheduleUpdate(const void* target, Callback fn, bool paused) {
     if (!updateTargets_.insert(target).second) return;
+    if (paused) pauseTarget(target);
     Update u{target, std::move(fn), paused || isTargetPaused(target), false};
     (inTick_ ? pendingUpdates_ : updates_).push_back(std::move(u));
 }

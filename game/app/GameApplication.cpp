@@ -1,6 +1,7 @@
 #include "app/GameApplication.h"
 
 #include "app/GameFlags.h"
+#include "app/GameScenes.h"
 #include "app/JavaBridge.h"
 #include "app/LogoScene.h"
 #include "audio/AudioEngine.h"
@@ -20,7 +21,9 @@ bool GameApplication::applicationDidFinishLaunching() {
         view->setDisplayStats(false);
         view->setAnimationInterval(1.0 / 60.0);
     }
-    Director::instance().runWithScene(firstScene_ ? firstScene_() : LogoScene::scene());
+    registerGameScenes();
+    engine::Scene* first = firstScene_ ? firstScene_() : nullptr;
+    Director::instance().runWithScene(first ? first : LogoScene::scene());
     return true;
 }
 

@@ -26,6 +26,8 @@ std::map<SceneId, SceneFlow::Factory>& factories() {
 
 engine::SettingsStore& settings() { return engine::SettingsStore::shared(); }
 
+bool gTutorialSkipped = false;
+
 void fadeBottomLeft(SceneId id, int argument = 0) { SceneFlow::replace(id, Kind::FadeTilesBottomLeft, 1.0f, argument); }
 void fadeTopRight(SceneId id, float seconds = 1.0f) { SceneFlow::replace(id, Kind::FadeTilesTopRight, seconds); }
 
@@ -33,7 +35,12 @@ void fadeTopRight(SceneId id, float seconds = 1.0f) { SceneFlow::replace(id, Kin
 
 void SceneFlow::registerScene(SceneId id, Factory factory) { factories()[id] = std::move(factory); }
 bool SceneFlow::isRegistered(SceneId id) { return factories().count(id) != 0; }
-void SceneFlow::resetRegistrations() { factories().clear(); }
+void SceneFlow::resetRegistrations() {
+    factories().clear();
+    gTutorialSkipped = false;
+}
+
+void SceneFlow::setTutorialSkipped(bool skip) { gTutorialSkipped = skip; }
 
 const char* SceneFlow::name(SceneId id) { return kNames[size_t(id)]; }
 
@@ -85,7 +92,7 @@ void SceneFlow::loadingDone(int target) {
         fadeBottomLeft(SceneId::SeclectBear);
         break;
     case 4:
-        fadeBottomLeft(settings().getBool("isGuide") ? SceneId::Main : SceneId::Guide);
+        fadeBottomLeft(settings().getBool("isGuide") || gTutorialSkipped ? SceneId::Main : SceneId::Guide);
         break;
     default:
         break;

@@ -60,6 +60,10 @@ public:
     static void finalLevelWon();
     static void endingBack();
 
+    /// Development starts (--level, the demo) go straight to the battle even when the tutorial
+    /// has not been played; nothing is saved about it.
+    static void setTutorialSkipped(bool skip);
+
     /// Forgets every registration (tests).
     static void resetRegistrations();
 };

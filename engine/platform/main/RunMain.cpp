@@ -35,6 +35,11 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
     FileUtils::shared().setAssetsRoot(options.assetsDir.empty() ? ZQV_DEFAULT_ASSETS : options.assetsDir);
     if (options.seed) Random::forceSeed(options.seed);
 
+    // The demo never touches the player's own saves.
+    if (options.demo && options.dataDir.empty()) {
+        char dir[] = "/tmp/zqv-demo-XXXXXX";
+        if (mkdtemp(dir)) options.dataDir = dir;
+    }
     SettingsStore& settings = SettingsStore::shared();
     auto opened = settings.open(options.dataDir.empty() ? SettingsStore::defaultDataDirectory() : options.dataDir);
     if (opened.status == SettingsStore::OpenStatus::Locked) return 1; // the store said why

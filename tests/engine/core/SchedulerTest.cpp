@@ -212,14 +212,22 @@ TEST_F(EngineTest, MemberFunctionTimersUseTheMemberAsKey) {
 
 TEST_F(EngineTest, NodeNotInARunningTreeKeepsItsTimersPausedUntilItEnters) {
     Scene* scene = startScene();
-    RefPtr<Node> node = Node::create(); // held across frames, outside any tree
+    struct Counter : Node {
+        int updates = 0;
+        void update(float) override { ++updates; }
+    };
+    RefPtr<Counter> node(new Counter()); // held across frames, outside any tree
+    node->release();
     int ticks = 0;
     node->schedule([&](float) { ++ticks; }, "t");
+    node->scheduleUpdate(); // as actors do in their constructors
     step(3);
     EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(node->updates, 0);
     scene->addChild(node.get());
     step(3);
     EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(node->updates, 3);
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#include "app/GameScenes.h"
+
+#include "app/Global.h"
+#include "app/LoadingScene.h"
+#include "app/LogoScene.h"
+#include "app/ResourceLists.h"
+#include "app/SceneFlow.h"
+#include "app/SettingsKeys.h"
+#include "armature/ArmatureDataManager.h"
+#include "base/Log.h"
+#include "battle/MainScene.h"
+#include "cache/SpriteFrameCache.h"
+#include "cache/TextureCache.h"
+#include "platform/RunOptions.h"
+#include "settings/SettingsStore.h"
+
+void registerGameScenes() {
+    SceneFlow::registerScene(SceneId::Logo, [](int) { return LogoScene::scene(); });
+    SceneFlow::registerScene(SceneId::Loading, [](int target) { return LoadingScene::scene(target); });
+    SceneFlow::registerScene(SceneId::Main, [](int) { return MainScene::scene(); });
+}
+
+void preloadMenuPasses() {
+    writeStartSettings(engine::SettingsStore::shared());
+    for (int target = 1; target <= 3; ++target) {
+        const LoadingPass& pass = loadingPass(target);
+        for (const LoadStep& step : pass.steps) {
+            for (const ArmatureLoad& armature : step.armatures) LoadingScene::registerArmature(armature);
+            for (const SheetLoad& sheet : step.sheets) engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet.plist, sheet.picture);
+            for (const std::string& texture : step.textures) engine::TextureCache::shared().addImage(texture);
+            for (const FrameAnimationLoad& animation : step.animations) LoadingScene::registerFrameAnimation(animation);
+        }
+        LoadingScene::registerArmature(pass.last);
+    }
+    Global::instance()->loadCount = 3;
+}
+
+engine::Scene* firstSceneFor(const engine::RunOptions& options) {
+    if (options.level > 0) {
+        preloadMenuPasses();
+        engine::SettingsStore::shared().setInt("selectPassIndex", options.level);
+        engine::SettingsStore::shared().setInt("bearIndex", options.character);
+        SceneFlow::setTutorialSkipped(true);
+        return LoadingScene::scene(4);
+    }
+    if (!options.scene.empty()) {
+        SceneId id;
+        if (!SceneFlow::fromName(options.scene, id)) {
+            engine::logError("--scene " + options.scene + ": no such scene; starting with the splash");
+            return nullptr;
+        }
+        preloadMenuPasses();
+        return SceneFlow::make(id, id == SceneId::Loading ? 1 : 0);
+    }
+    return nullptr;
+}

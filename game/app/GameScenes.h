@@ -1,0 +1,20 @@
+// Tells the scene map how every scene that exists is made, and how development options pick the
+// first scene.
+#pragma once
+
+namespace engine {
+class Scene;
+struct RunOptions;
+}
+
+/// Registers every built scene with SceneFlow (the rest stay placeholders).
+void registerGameScenes();
+
+/// Registers synchronously everything the loading passes 1 to 3 register, writes the start
+/// settings and counts the passes, as if the player had come through the menus (development
+/// starts and tests).
+void preloadMenuPasses();
+
+/// The first scene for `options`: the splash, or the scene named by --scene, or the loading
+/// pass before a battle for --level/--character (null: the splash).
+engine::Scene* firstSceneFor(const engine::RunOptions& options);
