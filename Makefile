@@ -4,12 +4,14 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES   := cmake make g++ pkg-config libsqlite3-dev rapidjson-dev libgtest-dev libgmock-dev \
-              libbenchmark-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+              libbenchmark-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev python3
 ZQV        := $(BUILD)/game/zqv
 
-.PHONY: all deps build test run demo sanitize bench format clean
+.PHONY: all deps build test run demo sanitize fuzz content-check bench format clean
 
 all: build
 
@@ -51,6 +53,19 @@ sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
+# Every loader under libFuzzer for FUZZ_SECONDS each (clang).
+fuzz: deps
+	@command -v clang++ >/dev/null || { if [ "$$(id -u)" = 0 ]; then S=""; else S="sudo -n"; fi; $$S apt-get install -y -qq clang; }
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQV_FUZZ=ON -DZQV_BENCH=OFF -DBUILD_TESTING=OFF
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The content pack is what its manifest says, and complete.
+content-check:
+	python3 tools/content/generate.py --check
+	python3 tools/content/check.py
+	python3 -m unittest discover -s tools/content -p 'test_*.py'
+
 bench: build
 	$(BUILD)/bench/zqv_bench --benchmark_counters_tabular=true
 
@@ -58,4 +73,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,4 +1,5 @@
 // Fuzzes the sprite-sheet and placeholder-catalog loaders.
+#include "base/ReleasePool.h"
 #include "cache/PlaceholderCatalog.h"
 #include "cache/SpriteFrameCache.h"
 #include "cache/TextureCache.h"
@@ -19,5 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     frames.removeSpriteFrames();
     engine::TextureCache::shared().removeAllTextures();
     engine::PlaceholderCatalog::shared().reset();
+    engine::ReleasePool::shared().drain(); // what a frame would free
     return (pictures + count + (sheetOk ? 1 : 0)) == size_t(-1) ? 1 : 0;
 }
