@@ -9,6 +9,7 @@
 #include "app/SceneFlow.h"
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
+#include "base/Random.h"
 #include "director/Director.h"
 #include "files/FileUtils.h"
 #include "scene/Scene.h"
@@ -44,6 +45,7 @@ protected:
     void TearDown() override {
         engine::Director::instance().reset();
         engine::AudioEngine::shared().setBackend(nullptr);
+        engine::Random::forceSeed(std::nullopt);
         JavaBridge::install(nullptr);
         engine::SettingsStore::shared().close();
         std::string cmd = "rm -rf '" + dataDir_ + "'";

@@ -1,0 +1,164 @@
+// The battle scene's tables, background scrolling, coin display and music.
+#include "game/GameHarness.h"
+
+#include "app/CoinText.h"
+#include "app/GameScenes.h"
+#include "app/LoadingScene.h"
+#include "app/ResourceLists.h"
+#include "armature/Armature.h"
+#include "battle/MainScene.h"
+#include "scene/Sprite.h"
+
+using namespace engine;
+using gametest::GameTest;
+
+namespace {
+
+class MainSceneTest : public GameTest {
+protected:
+    MainScene* battle(int level, int character) {
+        static bool preloaded = false;
+        if (!preloaded) {
+            preloadMenuPasses();
+            preloaded = true;
+        }
+        for (const LoadStep& loads : battleLoadingPass(level).steps) {
+            for (const ArmatureLoad& armature : loads.armatures) LoadingScene::registerArmature(armature);
+        }
+        settings().setInt("selectPassIndex", level);
+        settings().setInt("bearIndex", character);
+        Director::instance().runWithScene(MainScene::scene());
+        step(1);
+        return mainS;
+    }
+};
+
+struct MultiplierCase {
+    int character, level, enemy, enemy2, boss, bombDamage;
+};
+
+class MultiplierTest : public MainSceneTest, public ::testing::WithParamInterface<MultiplierCase> {};
+
+TEST_P(MultiplierTest, FollowsTheCharacterAndLevelTable) {
+    const MultiplierCase& c = GetParam();
+    MainScene* scene = battle(c.level, c.character);
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->enemyHpScale, c.enemy);
+    EXPECT_EQ(scene->enemyHpScale2, c.enemy2);
+    EXPECT_EQ(scene->bossHpScale, c.boss);
+    EXPECT_EQ(scene->bombDamage, c.bombDamage);
+}
+
+// Every character × level pair: rows that apply halve the bomb damage; the rest keep 1, 1, 1.
+std::vector<MultiplierCase> allPairs() {
+    const int bomb[6] = {15, 30, 70, 150, 150, 120};
+    std::vector<MultiplierCase> cases;
+    for (int character = 1; character <= 4; ++character) {
+        for (int level = 1; level <= 6; ++level) {
+            MultiplierCase c{character, level, 1, 1, 1, bomb[level - 1]};
+            auto row = [&](int e, int e2, int b) {
+                c.enemy = e;
+                c.enemy2 = e2;
+                c.boss = b;
+                c.bombDamage = bomb[level - 1] / 2;
+            };
+            if (character == 1 && level >= 2) row(2, 2, 2);
+            if (character == 2 && level == 1) row(2, 3, 3);
+            if (character == 2 && level >= 3) row(2, 2, 2);
+            if (character == 3 && level == 1) row(4, 6, 4);
+            if (character == 3 && level >= 5) row(2, 2, 2);
+            if (character == 4 && level == 1) row(12, 10, 10);
+            if (character == 4 && (level == 2 || level == 3)) row(12, 2, 2);
+            cases.push_back(c);
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(CharacterByLevel, MultiplierTest, ::testing::ValuesIn(allPairs()),
+                         [](const auto& p) { return "C" + std::to_string(p.param.character) + "L" + std::to_string(p.param.level); });
+
+TEST_F(MainSceneTest, LevelCountersAndInitialisation) {
+    MainScene* scene = battle(3, 1);
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->enemiesToKill, 160);
+    EXPECT_EQ(scene->enemiesLeft, 159);
+    EXPECT_EQ(scene->carriersLeft, 2);
+    EXPECT_TRUE(isInMainScene);
+    EXPECT_FALSE(isInPause);
+    EXPECT_FALSE(scene->roleRects.empty()); // the character's contour was read
+    EXPECT_EQ(scene->iconFileName, "MLIcon.png");
+    EXPECT_FALSE(scene->contourRects["boss_motuo_3_1"].empty());
+}
+
+TEST_F(MainSceneTest, BackgroundWrapsOneTileAFrame) {
+    MainScene* scene = battle(2, 3);
+    ASSERT_TRUE(scene && scene->bgSpriteA && scene->bgSpriteB);
+    // Both tiles below zero in the same frame: only A wraps now, B on the next frame.
+    scene->bgSpriteA->setPositionY(3);
+    scene->bgSpriteB->setPositionY(2);
+    scene->bgMove(0);
+    EXPECT_FLOAT_EQ(scene->bgSpriteA->getPositionY(), -4 + 800);
+    EXPECT_FLOAT_EQ(scene->bgSpriteB->getPositionY(), -4);
+    scene->bgMove(0);
+    EXPECT_FLOAT_EQ(scene->bgSpriteB->getPositionY(), 790 + 800);
+}
+
+TEST_F(MainSceneTest, BackgroundScrollsOnceThePlayStartsAndTheCoinStageFourTimesFaster) {
+    MainScene* scene = battle(1, 2);
+    ASSERT_TRUE(scene && scene->bgSpriteA);
+    float y = scene->bgSpriteA->getPositionY();
+    step(1);
+    EXPECT_FLOAT_EQ(y - scene->bgSpriteA->getPositionY(), 6);
+    scene->addBg_money();
+    float coin = scene->coinBgA->getPositionY();
+    float tile = scene->bgSpriteA->getPositionY();
+    step(1);
+    EXPECT_FLOAT_EQ(coin - scene->coinBgA->getPositionY(), 24);
+    EXPECT_FLOAT_EQ(scene->bgSpriteA->getPositionY(), tile); // the road waits under the coin stage
+    scene->scrollSpeed = 12;
+    coin = scene->coinBgA->getPositionY();
+    step(1);
+    EXPECT_FLOAT_EQ(coin - scene->coinBgA->getPositionY(), 48);
+    scene->gemDone();
+    EXPECT_EQ(scene->coinBgA, nullptr);
+}
+
+TEST_F(MainSceneTest, SteeringClampsAndLeansOnlyOnAChangeOfDirection) {
+    MainScene* scene = battle(1, 1);
+    ASSERT_TRUE(scene && scene->mainRole);
+    scene->mainRole->setPosition(390, 100);
+    Director::instance().touchBegan({200, 200});
+    Director::instance().touchMoved({230, 150});
+    EXPECT_FLOAT_EQ(scene->mainRole->getPositionX(), 400);
+    EXPECT_FLOAT_EQ(scene->mainRole->getPositionY(), 62);
+    EXPECT_EQ(scene->leanState, MainScene::Lean::Right);
+    Director::instance().touchMoved({231, 150}); // one point: straight again
+    EXPECT_EQ(scene->leanState, MainScene::Lean::Straight);
+    Director::instance().touchMoved({200, 150});
+    EXPECT_EQ(scene->leanState, MainScene::Lean::Left);
+    Director::instance().touchEnded({200, 150});
+    EXPECT_EQ(scene->leanState, MainScene::Lean::Straight);
+}
+
+TEST_F(MainSceneTest, MusicOfTheBossAndTheCoinStageOnlyWithSound) {
+    settings().setBool("sound", true);
+    MainScene* scene = battle(1, 1);
+    scene->playBGM(2);
+    EXPECT_EQ(audio_->currentMusic(), "sound/boss1.mp3");
+    scene->playBGM(3);
+    EXPECT_EQ(audio_->currentMusic(), "sound/moneyBGM.mp3");
+    scene->soundOn = false;
+    AudioEngine::shared().stopBackgroundMusic();
+    scene->playBGM(2);
+    EXPECT_FALSE(audio_->isMusicPlaying());
+}
+
+TEST(CoinText, PadsToSixDigitsAndShowsLongerNumbersWhole) {
+    EXPECT_EQ(coinText(0), "000000");
+    EXPECT_EQ(coinText(42), "000042");
+    EXPECT_EQ(coinText(999999), "999999");
+    EXPECT_EQ(coinText(1234567), "1234567");
+}
+
+} // namespace
