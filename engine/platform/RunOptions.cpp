@@ -40,7 +40,8 @@ const char* RunOptions::usage() {
            "  --record FILE         record input into a script\n"
            "  --replay FILE         play a recorded script back\n"
            "  --screenshot-dir DIR  demo: where to write screenshots\n"
-           "  --verbose             more log lines\n";
+           "  --verbose             more log lines\n"
+           "  --help                this text\n";
 }
 
 std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& error) {
@@ -76,6 +77,7 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
         else if (arg == "--blips") o.blips = true;
         else if (arg == "--fullscreen") o.fullscreen = true;
         else if (arg == "--verbose") o.verbose = true;
+        else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--frames") ok = number(o.frames) && (o.frames >= 0 || (error = "--frames must be 0 or more", false));
         else if (arg == "--screenshot") ok = text(o.screenshot);
         else if (arg == "--screenshot-dir") ok = text(o.screenshotDir);

@@ -20,6 +20,7 @@ struct RunOptions {
     bool fullscreen = false;
     float windowScale = 0;     ///< 0: as tall as fits the screen
     bool verbose = false;
+    bool help = false;         ///< print the usage and exit
     std::string scene;         ///< start at a named scene
     int level = 0;             ///< with character: start a battle of this level
     int character = 0;

@@ -29,6 +29,10 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
         std::fprintf(stderr, "zqv: %s\n%s", error.c_str(), RunOptions::usage());
         return 2;
     }
+    if (parsed->help) {
+        std::fputs(RunOptions::usage(), stdout);
+        return 0;
+    }
     RunOptions& options = RunOptions::current();
     options = *parsed;
     setLogVerbose(options.verbose);
