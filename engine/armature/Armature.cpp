@@ -1,5 +1,6 @@
 // Armature nodes: building bones from the registered data and driving the animation.
 #include "armature/Armature.h"
+#include "base/Create.h"
 
 #include "armature/ArmatureDataManager.h"
 #include "files/FileUtils.h"
@@ -7,13 +8,7 @@
 namespace engine {
 
 Armature* Armature::create(const std::string& name) {
-    auto* armature = new Armature();
-    if (!armature->init(name)) {
-        delete armature;
-        return nullptr;
-    }
-    armature->autorelease();
-    return armature;
+    return initAndAutorelease(new Armature(), [&](Armature* o) { return o->init(name); });
 }
 
 Armature::Armature() = default;

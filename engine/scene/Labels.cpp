@@ -1,5 +1,6 @@
 // Label and LabelAtlas.
 #include "cache/TextureCache.h"
+#include "base/Create.h"
 #include "render/Renderer.h"
 #include "scene/Label.h"
 #include "scene/LabelAtlas.h"
@@ -9,13 +10,7 @@
 namespace engine {
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize) {
-    auto* l = new Label();
-    if (!l->initWithText(text, fontSize)) {
-        delete l;
-        return nullptr;
-    }
-    l->autorelease();
-    return l;
+    return initAndAutorelease(new Label(), [&](Label* o) { return o->initWithText(text, fontSize); });
 }
 
 bool Label::initWithText(const std::string& text, float fontSize) {
@@ -75,13 +70,7 @@ void Label::draw(Renderer& renderer, const RenderState& state) {
 
 LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                                char startChar) {
-    auto* l = new LabelAtlas();
-    if (!l->initWithString(text, charMapFile, itemWidth, itemHeight, startChar)) {
-        delete l;
-        return nullptr;
-    }
-    l->autorelease();
-    return l;
+    return initAndAutorelease(new LabelAtlas(), [&](LabelAtlas* o) { return o->initWithString(text, charMapFile, itemWidth, itemHeight, startChar); });
 }
 
 bool LabelAtlas::initWithString(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,

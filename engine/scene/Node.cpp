@@ -1,4 +1,5 @@
 #include "scene/Node.h"
+#include "base/Create.h"
 
 #include "actions/Action.h"
 #include "actions/ActionManager.h"
@@ -23,13 +24,7 @@ ActionManager& actions() { return Director::instance().getActionManager(); }
 } // namespace
 
 Node* Node::create() {
-    auto* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return initAndAutorelease(new Node());
 }
 
 Node::Node() = default;

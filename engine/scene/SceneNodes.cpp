@@ -1,4 +1,5 @@
 // Scene, Layer and LayerColor: the full-screen containers.
+#include "base/Create.h"
 #include "director/Director.h"
 #include "render/Renderer.h"
 #include "scene/LayerColor.h"
@@ -6,19 +7,8 @@
 
 namespace engine {
 
-template <class T>
-static T* finishCreate(T* object, bool ok) {
-    if (!ok) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
-
 Scene* Scene::create() {
-    auto* s = new Scene();
-    return finishCreate(s, s->init());
+    return initAndAutorelease(new Scene());
 }
 
 bool Scene::init() {
@@ -29,8 +19,7 @@ bool Scene::init() {
 }
 
 Layer* Layer::create() {
-    auto* l = new Layer();
-    return finishCreate(l, l->init());
+    return initAndAutorelease(new Layer());
 }
 
 bool Layer::init() {
@@ -41,13 +30,11 @@ bool Layer::init() {
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    auto* l = new LayerColor();
-    return finishCreate(l, l->initWithColor(color));
+    return initAndAutorelease(new LayerColor(), [&](LayerColor* l) { return l->initWithColor(color); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    auto* l = new LayerColor();
-    return finishCreate(l, l->initWithColor(color, width, height));
+    return initAndAutorelease(new LayerColor(), [&](LayerColor* l) { return l->initWithColor(color, width, height); });
 }
 
 bool LayerColor::initWithColor(const Color4B& color) {

@@ -1,42 +1,29 @@
 #include "scene/Sprite.h"
 
+#include "base/Create.h"
 #include "cache/SpriteFrameCache.h"
 #include "cache/TextureCache.h"
 #include "render/Renderer.h"
 
 namespace engine {
-namespace {
-
-template <class Init>
-Sprite* build(Sprite* s, Init init) {
-    if (!init(s)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
-}
-
-} // namespace
-
 Sprite* Sprite::create() {
-    return build(new Sprite(), [](Sprite* s) { return s->init(); });
+    return initAndAutorelease(new Sprite());
 }
 
 Sprite* Sprite::create(const std::string& file) {
-    return build(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
+    return initAndAutorelease(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
-    return build(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(frameName); });
+    return initAndAutorelease(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(frameName); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return build(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return initAndAutorelease(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
-    return build(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
+    return initAndAutorelease(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
 }
 
 bool Sprite::init() {

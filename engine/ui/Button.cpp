@@ -1,5 +1,6 @@
 // Button: choosing the picture for its state, and its title.
 #include "ui/Button.h"
+#include "base/Create.h"
 
 #include "render/Renderer.h"
 
@@ -13,13 +14,7 @@ Color3B multiply(Color3B a, Color3B b) {
 } // namespace
 
 Button* Button::create() {
-    auto* b = new Button();
-    if (!b->init()) {
-        delete b;
-        return nullptr;
-    }
-    b->autorelease();
-    return b;
+    return initAndAutorelease(new Button());
 }
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled, TextureType type) {

@@ -1,16 +1,11 @@
 // ImageView: one picture that the game may swap.
 #include "ui/ImageView.h"
+#include "base/Create.h"
 
 namespace engine::ui {
 
 ImageView* ImageView::create() {
-    auto* v = new ImageView();
-    if (!v->init()) {
-        delete v;
-        return nullptr;
-    }
-    v->autorelease();
-    return v;
+    return initAndAutorelease(new ImageView());
 }
 
 ImageView* ImageView::create(const std::string& name, TextureType type) {

@@ -1,5 +1,6 @@
 // LoadingBar: drawing the slice of its picture that the percent shows.
 #include "ui/LoadingBar.h"
+#include "base/Create.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,13 +8,7 @@
 namespace engine::ui {
 
 LoadingBar* LoadingBar::create() {
-    auto* b = new LoadingBar();
-    if (!b->init()) {
-        delete b;
-        return nullptr;
-    }
-    b->autorelease();
-    return b;
+    return initAndAutorelease(new LoadingBar());
 }
 
 LoadingBar* LoadingBar::create(const std::string& name, float percent, TextureType type) {

@@ -1,18 +1,13 @@
 // Panel: background colour and picture, and clipping of its children.
 #include "ui/Panel.h"
+#include "base/Create.h"
 
 #include "render/Renderer.h"
 
 namespace engine::ui {
 
 Panel* Panel::create() {
-    auto* p = new Panel();
-    if (!p->init()) {
-        delete p;
-        return nullptr;
-    }
-    p->autorelease();
-    return p;
+    return initAndAutorelease(new Panel());
 }
 
 bool Panel::init() {

@@ -1,16 +1,11 @@
 // Text: a Label behind a widget whose size follows the string.
 #include "ui/Text.h"
+#include "base/Create.h"
 
 namespace engine::ui {
 
 Text* Text::create() {
-    auto* t = new Text();
-    if (!t->init()) {
-        delete t;
-        return nullptr;
-    }
-    t->autorelease();
-    return t;
+    return initAndAutorelease(new Text());
 }
 
 Text* Text::create(const std::string& text, const std::string& fontName, float fontSize) {

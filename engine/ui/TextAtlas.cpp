@@ -1,18 +1,13 @@
 // TextAtlas: a LabelAtlas behind a widget that survives a missing character map.
 #include "ui/TextAtlas.h"
+#include "base/Create.h"
 
 #include <algorithm>
 
 namespace engine::ui {
 
 TextAtlas* TextAtlas::create() {
-    auto* t = new TextAtlas();
-    if (!t->init()) {
-        delete t;
-        return nullptr;
-    }
-    t->autorelease();
-    return t;
+    return initAndAutorelease(new TextAtlas());
 }
 
 TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,

@@ -1,5 +1,6 @@
 // Widget: touch claiming and phases, enabled and bright state, and the tree look-ups.
 #include "ui/Widget.h"
+#include "base/Create.h"
 
 #include "director/Director.h"
 #include "input/EventDispatcher.h"
@@ -8,13 +9,7 @@
 namespace engine::ui {
 
 Widget* Widget::create() {
-    auto* w = new Widget();
-    if (!w->init()) {
-        delete w;
-        return nullptr;
-    }
-    w->autorelease();
-    return w;
+    return initAndAutorelease(new Widget());
 }
 
 bool Widget::init() {

@@ -1,4 +1,5 @@
 #include "app/LoadingScene.h"
+#include "base/Create.h"
 
 #include "app/Global.h"
 #include "app/ResourceLists.h"
@@ -46,13 +47,7 @@ Scene* LoadingScene::scene(int target) {
 }
 
 LoadingScene* LoadingScene::create(int target) {
-    auto* layer = new LoadingScene(target);
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initAndAutorelease(new LoadingScene(target));
 }
 
 bool LoadingScene::init() {

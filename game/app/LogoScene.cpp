@@ -1,4 +1,5 @@
 #include "app/LogoScene.h"
+#include "base/Create.h"
 
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
@@ -20,13 +21,7 @@ Scene* LogoScene::scene() {
 }
 
 LogoScene* LogoScene::create() {
-    auto* layer = new LogoScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initAndAutorelease(new LogoScene());
 }
 
 bool LogoScene::init() {

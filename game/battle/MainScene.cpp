@@ -1,5 +1,6 @@
 // MainScene: construction, initialisation, the per-frame order, background and music.
 #include "battle/MainScene.h"
+#include "base/Create.h"
 
 #include "actions/ProgressFromTo.h"
 #include "actions/Animate.h"
@@ -95,13 +96,7 @@ Scene* MainScene::scene() {
 }
 
 MainScene* MainScene::create() {
-    auto* layer = new MainScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initAndAutorelease(new MainScene());
 }
 
 bool MainScene::init() {
