@@ -170,11 +170,6 @@ Scene* Node::getScene() const {
 
 // --- properties -------------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& p) {
-    position_ = p;
-    transformDirty_ = true;
-}
-
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchor_ = anchor;
     transformDirty_ = true;

@@ -76,7 +76,10 @@ public:
     void setLocalZOrder(int z);
 
     const Vec2& getPosition() const { return position_; }
-    virtual void setPosition(const Vec2& p);
+    void setPosition(const Vec2& p) {
+        position_ = p;
+        transformDirty_ = true;
+    }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
