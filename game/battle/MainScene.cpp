@@ -212,6 +212,9 @@ bool MainScene::init() {
     wire(buttonBack, &MainScene::buttonpauseCallback);
     if (buttonJiaqiang) buttonJiaqiang->setTouchEnabled(false);
     bombCount = settings().getInt("daZhaoNum");
+    lives = settings().getInt("life");
+    setupHudBars();
+    setLabelLife();
 
     // 13: the level-up glow.
     if (Animation* glow = AnimationCache::shared().getAnimation("shengjiAnimation")) {

@@ -20,6 +20,7 @@
 namespace engine {
 class Armature;
 class ArmatureAnimation;
+class ProgressTimer;
 class Event;
 class Scene;
 class Sprite;
@@ -77,6 +78,10 @@ public:
     virtual void buttondazhaoCallback(engine::Ref* sender, TouchType type);
     void buttonpauseCallback(engine::Ref* sender, TouchType type);
     void addMoney(int amount);
+    /// Shows the lives: up to two hearts, beyond that two hearts, a plus and the number above two.
+    void setLabelLife();
+    /// Builds the rage and shield rings and the counters; the rage ring empties in 2 s first.
+    void setupHudBars();
     void setAllButtonEnable(bool enable);
     /// Raises the pause overlay (once), pausing the music and stopping the effects.
     virtual void pauseCallback();
@@ -136,6 +141,10 @@ public:
     engine::ui::Button* buttonBack = nullptr;
     engine::ui::Text* labelMoney = nullptr;
     engine::ui::Widget* bossLv = nullptr;
+    engine::ProgressTimer* rageBar = nullptr;
+    engine::ProgressTimer* shieldBar = nullptr;
+    /// Lives until the character keeps its own count.
+    int lives = 0;
     engine::Armature* face = nullptr;
     engine::ArmatureAnimation* faceAnimation = nullptr;
 

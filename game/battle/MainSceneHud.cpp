@@ -9,7 +9,15 @@
 #include "input/KeyCode.h"
 #include "input/Touch.h"
 #include "settings/SettingsStore.h"
+#include "actions/CallFunc.h"
+#include "actions/ProgressFromTo.h"
+#include "actions/Sequence.h"
+#include "scene/ProgressTimer.h"
+#include "scene/Sprite.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Text.h"
+#include "ui/TextAtlas.h"
 
 #include <algorithm>
 
@@ -77,6 +85,63 @@ void MainScene::addMoney(int amount) {
     money += amount;
     moneyEarned += amount;
     showMoney();
+}
+
+namespace {
+
+// A ring from "jiaqiangBar.png" at the centre of `button`, sweeping the other way round.
+ProgressTimer* ringOn(ui::Button* button) {
+    Sprite* picture = Sprite::create("jiaqiangBar.png");
+    if (!button || !picture) return nullptr;
+    ProgressTimer* ring = ProgressTimer::create(picture);
+    ring->setType(ProgressTimer::Type::Radial);
+    ring->setReverseDirection(true);
+    ring->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
+    button->addChild(ring);
+    return ring;
+}
+
+void showCount(ui::Widget* hud, const char* name, int count) {
+    if (auto* atlas = dynamic_cast<ui::TextAtlas*>(ui::seekWidgetByName(hud, name))) atlas->setString(std::to_string(count));
+}
+
+} // namespace
+
+void MainScene::setupHudBars() {
+    rageBar = ringOn(buttonJiaqiang);
+    shieldBar = ringOn(buttonHudun);
+    if (shieldBar) shieldBar->setPercentage(0);
+    if (rageBar) {
+        rageBar->runAction(Sequence::create(ProgressFromTo::create(2, 100, 0), CallFunc::create([this] {
+                                                if (buttonJiaqiang) buttonJiaqiang->setTouchEnabled(true);
+                                            })));
+    }
+    showCount(hud, "LabelAtlas_hudun", SettingsStore::shared().getInt("hudunNum"));
+    showCount(hud, "LabelAtlas_dazhao", bombCount);
+}
+
+void MainScene::setLabelLife() {
+    auto* label = dynamic_cast<ui::Text*>(ui::seekWidgetByName(hud, "Label_life"));
+    ui::Widget* plus = ui::seekWidgetByName(hud, "plus");
+    ui::Widget* hearts[2] = {ui::seekWidgetByName(hud, "lifeHeart1"), ui::seekWidgetByName(hud, "lifeHeart2")};
+    if (lives > 2) {
+        if (label) {
+            float w = label->getContentSize().width;
+            label->setString(std::to_string(lives - 2));
+            label->setPosition(91 + w / 2 - 10, 15);
+            label->setVisible(true);
+        }
+        if (plus) plus->setVisible(true);
+        for (ui::Widget* heart : hearts) {
+            if (heart) heart->setVisible(true);
+        }
+    } else {
+        for (int i = 0; i < 2; ++i) {
+            if (hearts[i]) hearts[i]->setVisible(i < lives);
+        }
+        if (label) label->setVisible(false);
+        if (plus) plus->setVisible(false);
+    }
 }
 
 void MainScene::setAllButtonEnable(bool enable) {

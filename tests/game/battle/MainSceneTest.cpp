@@ -8,6 +8,7 @@
 #include "armature/Armature.h"
 #include "battle/MainScene.h"
 #include "scene/Sprite.h"
+#include "ui/Text.h"
 
 using namespace engine;
 using gametest::GameTest;
@@ -152,6 +153,33 @@ TEST_F(MainSceneTest, MusicOfTheBossAndTheCoinStageOnlyWithSound) {
     AudioEngine::shared().stopBackgroundMusic();
     scene->playBGM(2);
     EXPECT_FALSE(audio_->isMusicPlaying());
+}
+
+TEST_F(MainSceneTest, LivesShowHeartsThenAPlusAndTheRest) {
+    MainScene* scene = battle(1, 1);
+    ASSERT_TRUE(scene && scene->hud);
+    auto shown = [&](const char* name) {
+        ui::Widget* w = ui::seekWidgetByName(scene->hud, name);
+        return w && w->isVisible();
+    };
+    struct Case {
+        int lives;
+        bool heart1, heart2, plus;
+        const char* number;
+    };
+    for (const Case& c : {Case{1, true, false, false, ""}, Case{2, true, true, false, ""}, Case{5, true, true, true, "3"}}) {
+        scene->lives = c.lives;
+        scene->setLabelLife();
+        EXPECT_EQ(shown("lifeHeart1"), c.heart1) << c.lives;
+        EXPECT_EQ(shown("lifeHeart2"), c.heart2) << c.lives;
+        EXPECT_EQ(shown("plus"), c.plus) << c.lives;
+        EXPECT_EQ(shown("Label_life"), c.plus) << c.lives;
+        if (c.plus) {
+            auto* label = dynamic_cast<ui::Text*>(ui::seekWidgetByName(scene->hud, "Label_life"));
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->getString(), c.number);
+        }
+    }
 }
 
 TEST(CoinText, PadsToSixDigitsAndShowsLongerNumbersWhole) {
