@@ -1,0 +1,279 @@
+// Drawing a busy battle frame on the software renderer against the floor of a bare SDL loop.
+//
+// The frame: 500 sprites of 32 x 32 placeholder pictures, 70 % axis-aligned and 30 % spinning
+// (3 degrees a frame), half of them at half opacity, at 480 x 800. It is drawn through the engine
+// (scene graph, SdlRenderer and its draw-path choice) into an off-screen surface and into a window
+// under SDL's dummy video driver; beside it a bare loop issues the same 500 pictures with plain
+// SDL_RenderCopy, which is the cheapest SDL can do. Instruction counts per frame under callgrind
+// (the Callgrind_* cases draw exactly 100 measured frames; divide what is collected by 100):
+//   valgrind --tool=callgrind --toggle-collect='*measuredZqvFrame*' zqv_bench --benchmark_filter=Callgrind_Surface
+//   valgrind --tool=callgrind --toggle-collect='*measuredBareFrame*' zqv_bench --benchmark_filter=Callgrind_Bare
+// With ZQV_BENCH_WINDOW_SECONDS=N and a display, BM_WindowCpu runs the real paced window for N
+// seconds and reports the share of one core used (the `cpu_percent` counter).
+#include "cache/PlaceholderCatalog.h"
+#include "director/Director.h"
+#include "platform/View.h"
+#include "platform/sdl/PlaceholderRasterizer.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlSurfaceRenderer.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSprites = 500;
+constexpr int kKinds = 8;
+constexpr int kWarmFrames = 130; // every spinning sprite has turned a full circle once
+
+struct Layout {
+    float x, y, angle;
+    int kind;
+    bool spinning, faint;
+};
+
+const std::vector<Layout>& layout() {
+    static const std::vector<Layout> l = [] {
+        std::vector<Layout> out;
+        std::mt19937 rng(20261223);
+        std::uniform_real_distribution<float> ux(16, 464), uy(16, 784), ua(0, 360);
+        for (int i = 0; i < kSprites; ++i) {
+            out.push_back({ux(rng), uy(rng), ua(rng), i % kKinds, i % 10 < 3, i % 2 == 1});
+        }
+        return out;
+    }();
+    return l;
+}
+
+PlaceholderSpec kindLook(int kind) {
+    using Shape = PlaceholderSpec::Shape;
+    const Shape shapes[kKinds] = {Shape::Rect, Shape::Rounded, Shape::Circle, Shape::Diamond,
+                                  Shape::Ring, Shape::Triangle, Shape::Star, Shape::Arrow};
+    PlaceholderSpec s;
+    s.width = s.height = 32;
+    s.shape = shapes[kind];
+    s.fill = {uint8_t(60 + kind * 25), uint8_t(220 - kind * 20), uint8_t(90 + kind * 15), 255};
+    s.border = {250, 250, 250, 255};
+    return s;
+}
+
+// The busy scene, run by the director; the spinning sprites are returned for stepping.
+std::vector<Sprite*> buildScene() {
+    Director& director = Director::instance();
+    director.reset();
+    for (int k = 0; k < kKinds; ++k) PlaceholderCatalog::shared().add("bench_kind" + std::to_string(k) + ".png", kindLook(k));
+    Scene* scene = Scene::create();
+    director.runWithScene(scene);
+    director.mainLoop();
+    std::vector<Sprite*> spinning;
+    for (const Layout& l : layout()) {
+        Sprite* s = Sprite::create("bench_kind" + std::to_string(l.kind) + ".png");
+        s->setPosition(l.x, l.y);
+        if (l.faint) s->setOpacity(128);
+        if (l.spinning) {
+            s->setRotation(l.angle);
+            spinning.push_back(s);
+        }
+        scene->addChild(s);
+    }
+    director.mainLoop();
+    return spinning;
+}
+
+void spin(const std::vector<Sprite*>& spinning) {
+    for (Sprite* s : spinning) s->setRotation(s->getRotation() + 3.0f > 360.0f ? s->getRotation() - 357.0f : s->getRotation() + 3.0f);
+}
+
+inline void drawZqv(Renderer& renderer, SDL_Renderer* sdl) {
+    Director::instance().render(renderer);
+    SDL_RenderPresent(sdl);
+}
+
+// Separate functions (never merged) so callgrind can collect the measured frames only.
+[[gnu::noipa]] void warmZqvFrame(Renderer& renderer, SDL_Renderer* sdl) { drawZqv(renderer, sdl); }
+[[gnu::noipa]] void measuredZqvFrame(Renderer& renderer, SDL_Renderer* sdl) { drawZqv(renderer, sdl); }
+
+void runZqv(benchmark::State& state, SdlRenderer& renderer) {
+    std::vector<Sprite*> spinning = buildScene();
+    for (int i = 0; i < kWarmFrames; ++i) {
+        spin(spinning);
+        warmZqvFrame(renderer, renderer.sdlRenderer());
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        spin(spinning);
+        state.ResumeTiming();
+        measuredZqvFrame(renderer, renderer.sdlRenderer());
+    }
+    const auto& paths = renderer.pathCounts();
+    state.counters["copies"] = paths.copies;
+    state.counters["prepared"] = paths.variants;
+    state.counters["sdl_rotated"] = paths.rotated;
+    state.counters["geometry"] = paths.geometry;
+    state.counters["cache_MB"] = double(renderer.variantCacheBytes()) / (1 << 20);
+    Director::instance().reset();
+}
+
+void BM_BusyFrame_Surface(benchmark::State& state) {
+    auto renderer = SdlSurfaceRenderer::create(480, 800);
+    runZqv(state, *renderer);
+}
+BENCHMARK(BM_BusyFrame_Surface)->Unit(benchmark::kMillisecond);
+// Exactly 100 measured frames, for instruction counts under callgrind.
+BENCHMARK(BM_BusyFrame_Surface)->Name("Callgrind_Surface")->Iterations(100)->Unit(benchmark::kMillisecond);
+
+void BM_BusyFrame_DummyWindow(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string error;
+    SdlBackend::Settings settings;
+    settings.windowScale = 1;
+    settings.software = 1;
+    auto backend = SdlBackend::create(settings, error);
+    unsetenv("SDL_VIDEODRIVER");
+    if (!backend) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    backend->createView("ZQV");
+    runZqv(state, static_cast<SdlRenderer&>(backend->renderer()));
+}
+BENCHMARK(BM_BusyFrame_DummyWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrame_DummyWindow)->Name("Callgrind_DummyWindow")->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// The floor: the same pictures, positions and opacities, each one plain SDL_RenderCopy.
+struct Bare {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::vector<SDL_Texture*> textures;
+};
+
+[[gnu::noipa]] void measuredBareFrame(Bare& bare) {
+    SDL_SetRenderDrawColor(bare.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(bare.renderer);
+    for (const Layout& l : layout()) {
+        SDL_Texture* t = bare.textures[size_t(l.kind)];
+        SDL_SetTextureAlphaMod(t, l.faint ? 128 : 255);
+        SDL_Rect dst{int(l.x) - 16, 800 - int(l.y) - 16, 32, 32};
+        SDL_RenderCopy(bare.renderer, t, nullptr, &dst);
+    }
+    SDL_RenderPresent(bare.renderer);
+}
+
+void runBare(benchmark::State& state, Bare& bare) {
+    for (int k = 0; k < kKinds; ++k) {
+        PixelImage img = PlaceholderRasterizer::rasterize(kindLook(k));
+        SDL_Texture* t = SDL_CreateTexture(bare.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 32, 32);
+        std::vector<uint8_t> argb(32 * 32 * 4);
+        SDL_ConvertPixels(32, 32, SDL_PIXELFORMAT_RGBA32, img.data(), 128, SDL_PIXELFORMAT_ARGB8888, argb.data(), 128);
+        SDL_UpdateTexture(t, nullptr, argb.data(), 128);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        bare.textures.push_back(t);
+    }
+    for (auto _ : state) measuredBareFrame(bare);
+    SDL_DestroyRenderer(bare.renderer);
+}
+
+void BM_BareSdlFrame(benchmark::State& state) {
+    Bare bare;
+    bare.surface = SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_ARGB8888);
+    bare.renderer = SDL_CreateSoftwareRenderer(bare.surface);
+    runBare(state, bare);
+    SDL_FreeSurface(bare.surface);
+}
+BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMillisecond);
+
+// The same floor in a window of SDL's dummy video driver (its framebuffer has no alpha channel).
+void BM_BareSdlFrame_DummyWindow(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    unsetenv("SDL_VIDEODRIVER");
+    SDL_Window* window = ok ? SDL_CreateWindow("bare", 0, 0, 480, 800, 0) : nullptr;
+    Bare bare;
+    bare.renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!bare.renderer) {
+        state.SkipWithError(SDL_GetError());
+    } else {
+        runBare(state, bare);
+    }
+    if (window) SDL_DestroyWindow(window);
+    if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_BareSdlFrame_DummyWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSdlFrame_DummyWindow)->Name("Callgrind_BareWindow")->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSdlFrame)->Name("Callgrind_Bare")->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// The real window, paced at 60 Hz, with the busy scene stepping: share of one core.
+void BM_WindowCpu(benchmark::State& state) {
+    const char* seconds = std::getenv("ZQV_BENCH_WINDOW_SECONDS");
+    if (!seconds || !std::getenv("DISPLAY")) {
+        state.SkipWithError("set ZQV_BENCH_WINDOW_SECONDS=N and DISPLAY to measure the real window");
+        return;
+    }
+    std::string error;
+    SdlBackend::Settings settings;
+    settings.windowScale = std::getenv("ZQV_BENCH_WINDOW_SCALE") ? std::strtof(std::getenv("ZQV_BENCH_WINDOW_SCALE"), nullptr) : 1;
+    auto backend = SdlBackend::create(settings, error);
+    if (!backend) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    backend->createView("ZQV");
+    if (const char* mb = std::getenv("ZQV_BENCH_CACHE_MB")) {
+        static_cast<SdlRenderer&>(backend->renderer()).setVariantCacheLimit(size_t(std::atoi(mb)) << 20);
+    }
+    std::vector<Sprite*> spinning = buildScene();
+    const double limit = std::strtod(seconds, nullptr);
+    auto cpu = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    long frames = 0;
+    double cpu0 = 0, wall = 0;
+    for (auto _ : state) {
+        // The first three seconds settle caches (every spinning sprite turns a full circle in two)
+        // and the window; they are not measured.
+        auto start = std::chrono::steady_clock::now();
+        bool measuring = false;
+        std::chrono::steady_clock::time_point t0;
+        while (backend->pumpEvents()) {
+            Director::instance().mainLoop();
+            spin(spinning);
+            Director::instance().render(backend->renderer());
+            backend->present();
+            auto now = std::chrono::steady_clock::now();
+            if (!measuring && now - start > std::chrono::seconds(3)) {
+                measuring = true;
+                t0 = now;
+                cpu0 = cpu();
+                frames = 0;
+            }
+            if (measuring) ++frames;
+            if (measuring && std::chrono::duration<double>(now - t0).count() >= limit) {
+                wall = std::chrono::duration<double>(now - t0).count();
+                break;
+            }
+        }
+    }
+    state.counters["cpu_percent"] = wall > 0 ? 100.0 * (cpu() - cpu0) / wall : 0;
+    state.counters["fps"] = wall > 0 ? double(frames) / wall : 0;
+    state.counters["software"] = backend->isSoftwareRenderer() ? 1 : 0;
+    state.counters["cache_MB"] = double(static_cast<SdlRenderer&>(backend->renderer()).variantCacheBytes()) / (1 << 20);
+    Director::instance().reset();
+}
+BENCHMARK(BM_WindowCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace

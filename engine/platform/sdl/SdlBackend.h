@@ -1,0 +1,81 @@
+// The desktop backend: an SDL window titled by the game, the 480 × 800 design area stretched
+// exact-fit onto it, mouse / finger / key input, background and foreground hooks, frame pacing
+// at 60 Hz and F12 screenshots. See docs/platform.md for the rules.
+#pragma once
+
+#include "platform/Backend.h"
+#include "platform/View.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class SdlRenderer;
+
+class SdlBackend : public Backend {
+public:
+    struct Settings {
+        float windowScale = 0;  ///< window size as a factor of 480 × 800; 0: as tall as fits the screen
+        bool fullscreen = false;
+        /// -1: software renderer only when there is no GPU (or ZQV_SOFTWARE_RENDER=1); 0: never; 1: always
+        int software = -1;
+    };
+
+    /// Starts SDL video and makes the (still hidden) window and its renderer; null with `error`
+    /// set when there is no display or no renderer.
+    static std::unique_ptr<SdlBackend> create(const Settings& settings, std::string& error);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    const char* name() const override { return "sdl"; }
+    /// Titles and shows the window; the view's frame is the window's drawable size in pixels.
+    View* createView(const std::string& title) override;
+    Renderer& renderer() override;
+    bool pumpEvents() override;
+    void present() override;
+    bool wantsFrames() const override { return true; }
+    bool saveScreenshot(const std::string& path) override;
+
+    /// Handles one event as pumpEvents does; false for a quit request.
+    bool handleEvent(const SDL_Event& event);
+    /// SDL's id of the window (for events pushed by tests).
+    uint32_t windowId() const;
+    /// The window, owned by the backend.
+    SDL_Window* window() const { return window_; }
+    /// Whether the application was last told it went to the background.
+    bool isInBackground() const { return background_; }
+    /// Whether frames are drawn by SDL's software renderer.
+    bool isSoftwareRenderer() const;
+    /// The path of the last F12 screenshot, or "".
+    const std::string& lastScreenshot() const { return lastShot_; }
+
+private:
+    SdlBackend() = default;
+    void syncFrameSize();
+    Vec2 windowToDesign(float x, float y) const;
+    bool insideWindow(int x, int y) const;
+    void setBackground(bool background);
+    void pace();
+
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<View> view_;
+    bool shown_ = false;
+    bool background_ = false;
+    bool mouseDown_ = false;
+    bool fingerDown_ = false;
+    int64_t finger_ = 0;
+    bool screenshotAsked_ = false;
+    std::string lastShot_;
+    bool trustVsync_ = false;
+    uint64_t deadline_ = 0;
+    uint64_t lastPresent_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,660 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include "base/Log.h"
+#include "director/Director.h"
+#include "platform/sdl/BitmapFont.h"
+#include "platform/sdl/PixelImage.h"
+#include "platform/sdl/PlaceholderRasterizer.h"
+#include "render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <numbers>
+#include <set>
+
+namespace engine {
+namespace {
+
+constexpr uint32_t kPictureMagic = 0x5A515650; // "ZQVP"
+constexpr int kMaxTurnedSide = 64;             // pictures pre-turned at any angle: at most 64 × 64
+constexpr int kMaxQuarterPixels = 1024 * 1024; // mirrored / quarter-turned copies: at most 1 Mpx
+constexpr int kMaxPreparedPixels = 512 * 512;  // pictures prepared (tinted, resized) into cached copies
+constexpr size_t kMaxVariants = 8192;          // cached copies and candidates, whatever their size
+constexpr float kAlignEpsilon = 1e-3f;         // pixels
+
+std::atomic<uint64_t> gNextRendererId{1};
+std::atomic<uint64_t> gNextPictureId{1};
+
+int roundi(float v) { return int(std::lround(v)); }
+
+SDL_Color sdlColor(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+} // namespace
+
+// The SDL side of one engine texture, kept in Texture::backendData: the pixels (decoded file or
+// rasterised placeholder) and one SDL texture per renderer that drew it.
+struct SdlRenderer::Picture {
+    struct Slot {
+        uint64_t renderer;
+        std::weak_ptr<int> alive;
+        SDL_Texture* texture;
+    };
+    uint32_t magic = kPictureMagic;
+    uint64_t id = gNextPictureId++;
+    PixelImage pixels;
+    bool opaque = false;
+    std::vector<Slot> slots;
+
+    ~Picture() {
+        for (const Slot& s : slots) {
+            if (s.texture && !s.alive.expired()) SDL_DestroyTexture(s.texture);
+        }
+    }
+};
+
+struct SdlRenderer::Variant {
+    SDL_Texture* texture = nullptr; ///< null while only a candidate
+    int w = 0, h = 0;
+    bool opaque = false;
+    uint64_t lastFrame = 0;
+    size_t bytes = 0;
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software)
+    : renderer_(renderer), software_(software), id_(gNextRendererId++), alive_(std::make_shared<int>(1)) {
+    updateOutputSize();
+    // The font: every glyph white on transparent, 16 cells per row.
+    font_ = std::make_unique<Picture>();
+    font_->pixels = PixelImage(16 * BitmapFont::kCellWidth, 6 * BitmapFont::kCellHeight);
+    for (int g = 0; g < BitmapFont::kGlyphCount; ++g) {
+        char c = char(BitmapFont::kFirstChar + g);
+        if (g == BitmapFont::kGlyphCount - 1) c = '\x7f';
+        for (int y = 0; y < BitmapFont::kCellHeight; ++y)
+            for (int x = 0; x < BitmapFont::kCellWidth; ++x)
+                if (BitmapFont::ink(c, x, y))
+                    font_->pixels.setPixel(g % 16 * BitmapFont::kCellWidth + x, g / 16 * BitmapFont::kCellHeight + y, {255, 255, 255, 255});
+    }
+}
+
+SdlRenderer::~SdlRenderer() { destroyRenderer(); }
+
+void SdlRenderer::destroyRenderer() {
+    if (!renderer_) return;
+    font_.reset();
+    for (auto& [key, v] : variants_)
+        if (v->texture) SDL_DestroyTexture(v->texture);
+    variants_.clear();
+    variantBytes_ = 0;
+    for (Layer& l : layers_) SDL_DestroyTexture(l.texture);
+    layers_.clear();
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    alive_.reset();
+}
+
+void SdlRenderer::updateOutputSize() {
+    if (!renderer_) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0 && (w != outW_ || h != outH_)) {
+        outW_ = w;
+        outH_ = h;
+        for (Layer& l : layers_) SDL_DestroyTexture(l.texture);
+        layers_.clear();
+    }
+}
+
+// --- frames -------------------------------------------------------------------------------------
+
+void SdlRenderer::beginFrame(Color4B clear) {
+    if (!renderer_) return;
+    ++frame_;
+    drawCalls_ = 0;
+    paths_ = {};
+    additive_ = false;
+    if (!layerStack_.empty()) {
+        layerStack_.clear();
+        savedClips_.clear();
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    for (Layer& l : layers_) l.used = false;
+    Size win = Director::instance().getWinSize();
+    designH_ = win.height;
+    scaleX_ = win.width > 0 ? float(outW_) / win.width : 1;
+    scaleY_ = win.height > 0 ? float(outH_) / win.height : 1;
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clear_ = clear;
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() {
+    if (!renderer_) return;
+    if (!layerStack_.empty()) {
+        logError("renderer: a layer was begun and not ended this frame");
+        layerStack_.clear();
+        savedClips_.clear();
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    if (variantBytes_ > variantLimit_ || variants_.size() > kMaxVariants) evictVariants();
+}
+
+// --- pictures -----------------------------------------------------------------------------------
+
+SDL_Texture* SdlRenderer::upload(const PixelImage& image) {
+    if (image.empty()) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    if (!t) return nullptr;
+    std::vector<uint8_t> argb(size_t(image.width()) * size_t(image.height()) * 4);
+    SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.data(), image.width() * 4,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width() * 4);
+    SDL_UpdateTexture(t, nullptr, argb.data(), image.width() * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return t;
+}
+
+SdlRenderer::Picture* SdlRenderer::pictureFor(const Texture& texture) {
+    auto& data = const_cast<Texture&>(texture).backendData;
+    auto* picture = static_cast<Picture*>(data.get());
+    if (!picture || picture->magic != kPictureMagic) {
+        auto made = std::make_shared<Picture>();
+        if (!texture.getFullPath().empty()) {
+            if (SDL_Surface* loaded = IMG_Load(texture.getFullPath().c_str())) {
+                if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)) {
+                    made->pixels = PixelImage(rgba->w, rgba->h);
+                    for (int y = 0; y < rgba->h; ++y)
+                        std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), size_t(rgba->w) * 4,
+                                    made->pixels.data() + size_t(y) * size_t(rgba->w) * 4);
+                    SDL_FreeSurface(rgba);
+                }
+                SDL_FreeSurface(loaded);
+            }
+            if (made->pixels.empty()) {
+                logError("picture \"" + texture.getName() + "\": cannot decode " + texture.getFullPath() + " (" + IMG_GetError() +
+                         "); drawing a checker instead");
+                made->pixels = PlaceholderRasterizer::brokenPicture(texture.getPixelsWide(), texture.getPixelsHigh());
+            }
+        } else if (const PlaceholderSpec* look = texture.getPlaceholder()) {
+            made->pixels = PlaceholderRasterizer::rasterize(*look);
+        } else {
+            made->pixels = PlaceholderRasterizer::brokenPicture(texture.getPixelsWide(), texture.getPixelsHigh());
+        }
+        made->opaque = made->pixels.isOpaque();
+        picture = made.get();
+        data = std::move(made);
+    }
+    return picture;
+}
+
+void SdlRenderer::prepare(SDL_Texture* texture, Color4B tint, bool opaque) {
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    // A fully opaque picture drawn at full opacity needs no blending: a plain pixel copy.
+    SDL_BlendMode mode = additive_ ? SDL_BLENDMODE_ADD : opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(texture, mode);
+}
+
+bool SdlRenderer::clippedOut(float x0, float y0, float x1, float y1) const {
+    if (!clips_.empty()) {
+        const Clip& c = clips_.back();
+        return x1 <= float(c.x0) || x0 >= float(c.x1) || y1 <= float(c.y0) || y0 >= float(c.y1);
+    }
+    return x1 <= 0 || y1 <= 0 || x0 >= float(outW_) || y0 >= float(outH_);
+}
+
+void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const Size& size, const AffineTransform& world,
+                              Color4B tint, bool flipX, bool flipY) {
+    if (!renderer_ || tint.a == 0) return;
+    if (Picture* picture = pictureFor(texture)) drawPicture(*picture, source, size, world, tint, flipX, flipY);
+}
+
+void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& size, const AffineTransform& world, Color4B tint,
+                              bool flipX, bool flipY) {
+    if (!clips_.empty() && (clips_.back().x1 <= clips_.back().x0 || clips_.back().y1 <= clips_.back().y0)) return;
+    SDL_Texture* texture = nullptr;
+    for (const Picture::Slot& s : picture.slots) {
+        if (s.renderer == id_) texture = s.texture;
+    }
+    if (!texture) {
+        for (const Picture::Slot& s : picture.slots)
+            if (s.renderer == id_) return; // upload failed before: nothing to draw
+        texture = upload(picture.pixels);
+        picture.slots.push_back({id_, alive_, texture});
+        if (!texture) {
+            logError(std::string("renderer: cannot make a texture of ") + std::to_string(picture.pixels.width()) + "x" +
+                     std::to_string(picture.pixels.height()) + " pixels: " + SDL_GetError());
+            return;
+        }
+    }
+    const int texW = picture.pixels.width(), texH = picture.pixels.height();
+    float sx0 = std::clamp(source.origin.x, 0.0f, float(texW)), sy0 = std::clamp(source.origin.y, 0.0f, float(texH));
+    float sx1 = std::clamp(source.origin.x + source.size.width, 0.0f, float(texW));
+    float sy1 = std::clamp(source.origin.y + source.size.height, 0.0f, float(texH));
+    float sw = sx1 - sx0, sh = sy1 - sy0;
+    if (sw <= 0 || sh <= 0 || size.width <= 0 || size.height <= 0) return;
+
+    // The quad's local space to output pixels: x' = A x + C y + TX, y' = B x + D y + TY.
+    const float A = scaleX_ * world.a, C = scaleX_ * world.c, TX = scaleX_ * world.tx;
+    const float B = -scaleY_ * world.b, D = -scaleY_ * world.d, TY = scaleY_ * (designH_ - world.ty);
+    // The picture's top-left corner, and its top and left edges, in output pixels.
+    float lx0 = flipX ? size.width : 0, lx1 = flipX ? 0 : size.width;
+    float ly0 = flipY ? 0 : size.height, ly1 = flipY ? size.height : 0;
+    Vec2 O{A * lx0 + C * ly0 + TX, B * lx0 + D * ly0 + TY};
+    Vec2 U{A * (lx1 - lx0), B * (lx1 - lx0)};
+    Vec2 V{C * (ly1 - ly0), D * (ly1 - ly0)};
+    float bx0 = O.x + std::min(0.0f, U.x) + std::min(0.0f, V.x), bx1 = O.x + std::max(0.0f, U.x) + std::max(0.0f, V.x);
+    float by0 = O.y + std::min(0.0f, U.y) + std::min(0.0f, V.y), by1 = O.y + std::max(0.0f, U.y) + std::max(0.0f, V.y);
+    if (clippedOut(bx0, by0, bx1, by1)) return;
+
+    SDL_Rect src{roundi(sx0), roundi(sy0), std::max(1, roundi(sw)), std::max(1, roundi(sh))};
+    const Color4B white{255, 255, 255, 255};
+    auto copy = [&](SDL_Texture* t, const SDL_Rect* from, const SDL_Rect& dst, Color4B mod, bool opaque) {
+        prepare(t, mod, opaque);
+        SDL_RenderCopy(renderer_, t, from, &dst);
+        ++drawCalls_;
+    };
+    auto pixelRect = [](float x0, float y0, float x1, float y1) {
+        return SDL_Rect{roundi(x0), roundi(y0), roundi(x1) - roundi(x0), roundi(y1) - roundi(y0)};
+    };
+    // On the software renderer only a plain 1:1 copy takes SDL's fast blend: a tinted, faded or
+    // scaled copy costs several times more. So a picture drawn the same way in more than one
+    // frame is prepared once — turned, mirrored, tinted exactly as SDL would modulate it and
+    // resampled to its size on screen — and then copied 1:1. Returns false when the caller must
+    // draw the picture itself.
+    auto drawPrepared = [&](int steps, int index, bool mirror, const SDL_Rect& dst) {
+        if (dst.w <= 0 || dst.h <= 0) return true;
+        const bool plain = steps == 4 && index == 0 && !mirror;
+        int w = 0, h = 0;
+        bool opaque = false;
+        if (software_ && src.w * src.h <= kMaxPreparedPixels && dst.w * dst.h <= kMaxPreparedPixels) {
+            int nw = 0, nh = 0;
+            PixelImage::transformedSize(src.w, src.h, 360.0 * index / steps, nw, nh);
+            bool scaled = dst.w != nw || dst.h != nh;
+            if (scaled || tint != white) {
+                // A turned copy must be made now anyway when there is none yet: make the
+                // prepared one straight away instead.
+                bool now = !plain && !hasVariant(picture, src, steps, index, mirror);
+                if (SDL_Texture* t = variantFor(picture, src, steps, index, mirror, tint, scaled ? dst.w : 0, scaled ? dst.h : 0, w, h,
+                                                opaque, now)) {
+                    copy(t, nullptr, dst, white, opaque);
+                    ++paths_.variants;
+                    return true;
+                }
+            }
+        }
+        if (plain) return false;
+        SDL_Texture* t = variantFor(picture, src, steps, index, mirror, white, 0, 0, w, h, opaque, true);
+        if (!t) return false;
+        copy(t, nullptr, dst, tint, opaque);
+        ++paths_.variants;
+        return true;
+    };
+    // A turned copy is its bounding box centred where the picture's centre lands.
+    auto turnedRect = [&](int steps, int index, Vec2 centre, float kx, float ky) {
+        int w = 0, h = 0;
+        PixelImage::transformedSize(src.w, src.h, 360.0 * index / steps, w, h);
+        return pixelRect(centre.x - kx * float(w) / 2, centre.y - ky * float(h) / 2, centre.x + kx * float(w) / 2,
+                         centre.y + ky * float(h) / 2);
+    };
+    auto drawVariant = [&](int steps, int index, bool mirror, Vec2 centre, float kx, float ky) {
+        return drawPrepared(steps, index, mirror, turnedRect(steps, index, centre, kx, ky));
+    };
+
+    // 1. Axis-aligned: a plain copy, or a mirrored one.
+    if (std::abs(U.y) <= kAlignEpsilon && std::abs(V.x) <= kAlignEpsilon) {
+        bool mirrorH = U.x < 0, mirrorV = V.y < 0;
+        float x0 = std::min(O.x, O.x + U.x), x1 = std::max(O.x, O.x + U.x);
+        float y0 = std::min(O.y, O.y + V.y), y1 = std::max(O.y, O.y + V.y);
+        SDL_Rect dst = pixelRect(x0, y0, x1, y1);
+        if (dst.w <= 0 || dst.h <= 0) return;
+        if (!mirrorH && !mirrorV) {
+            if (drawPrepared(4, 0, false, dst)) return;
+            copy(texture, &src, dst, tint, picture.opaque);
+            ++paths_.copies;
+            return;
+        }
+        // Left-right mirror; top-bottom is a mirror and a half turn; both is a half turn.
+        if (software_ && src.w * src.h <= kMaxQuarterPixels && drawPrepared(4, mirrorV ? 2 : 0, mirrorH != mirrorV, dst)) return;
+        prepare(texture, tint, picture.opaque);
+        int flip = (mirrorH ? SDL_FLIP_HORIZONTAL : 0) | (mirrorV ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        ++drawCalls_;
+        ++paths_.rotated;
+        return;
+    }
+
+    // 2. A rotation with one scale in design space (maybe mirrored): pre-turned copy or SDL's
+    // rotated copy. Lengths and right angles are checked to half a pixel over the picture.
+    Vec2 Ud{U.x / scaleX_, U.y / scaleY_}, Vd{V.x / scaleX_, V.y / scaleY_};
+    float lu = Ud.length(), lv = Vd.length();
+    float extent = std::max(U.length(), V.length());
+    if (lu > 0 && lv > 0) {
+        float ku = lu / sw, kv = lv / sh;
+        float k = (ku + kv) / 2;
+        float maxScale = std::max(scaleX_, scaleY_);
+        bool similar = std::abs(ku - kv) * std::max(sw, sh) * maxScale <= 0.5f &&
+                       std::abs(Ud.dot(Vd)) / (lu * lv) * extent <= 0.5f;
+        if (similar) {
+            bool mirror = Ud.x * Vd.y - Ud.y * Vd.x < 0;
+            double degrees = std::atan2(-double(Vd.x), double(Vd.y)) * 180.0 / std::numbers::pi;
+            if (degrees < 0) degrees += 360;
+            Vec2 centre = O + (U + V) * 0.5f;
+            float radius = 0.5f * std::sqrt(U.length() * U.length() + V.length() * V.length());
+            bool uniform = std::abs(scaleX_ - scaleY_) * std::max(sw, sh) * k <= 0.5f;
+            double quarter = std::round(degrees / 90.0);
+            bool isQuarter = std::abs(degrees - quarter * 90.0) * std::numbers::pi / 180.0 * radius <= 0.05;
+            if (software_) {
+                if (isQuarter && src.w * src.h <= kMaxQuarterPixels &&
+                    drawVariant(4, int(quarter) % 4, mirror, centre, k * scaleX_, k * scaleY_))
+                    return;
+                if (!isQuarter && src.w <= kMaxTurnedSide && src.h <= kMaxTurnedSide) {
+                    // Enough angles that the corner is never more than 0.75 pixel off.
+                    int steps = std::clamp(int(std::ceil(2 * std::numbers::pi * radius / 1.5 / 8.0)) * 8, 8, 720);
+                    int index = int(std::lround(degrees / 360.0 * steps)) % steps;
+                    if (drawVariant(steps, index, mirror, centre, k * scaleX_, k * scaleY_)) return;
+                }
+            }
+            if (uniform) {
+                float w = k * sw * scaleX_, h = k * sh * scaleY_;
+                SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+                prepare(texture, tint, false);
+                SDL_RenderCopyExF(renderer_, texture, &src, &dst, degrees, nullptr, mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+                ++drawCalls_;
+                ++paths_.rotated;
+                return;
+            }
+        }
+    }
+
+    // 3. Anything else: two textured triangles.
+    float u0 = sx0 / float(texW), u1 = sx1 / float(texW), v0 = sy0 / float(texH), v1 = sy1 / float(texH);
+    SDL_Color color = sdlColor(tint);
+    SDL_Vertex verts[4] = {
+        {{O.x, O.y}, color, {u0, v0}},
+        {{O.x + U.x, O.y + U.y}, color, {u1, v0}},
+        {{O.x + V.x, O.y + V.y}, color, {u0, v1}},
+        {{O.x + U.x + V.x, O.y + U.y + V.y}, color, {u1, v1}},
+    };
+    static const int kIndices[6] = {0, 1, 2, 1, 3, 2};
+    prepare(texture, {255, 255, 255, 255}, false);
+    SDL_RenderGeometry(renderer_, texture, verts, 4, kIndices, 6);
+    ++drawCalls_;
+    ++paths_.geometry;
+}
+
+SdlRenderer::VariantKey SdlRenderer::variantKey(const Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror,
+                                                Color4B tint, int dw, int dh) {
+    uint64_t tintBits = uint64_t(tint.r) << 24 | uint64_t(tint.g) << 16 | uint64_t(tint.b) << 8 | tint.a;
+    return {picture.id, uint64_t(src.x) << 48 | uint64_t(src.y) << 32 | uint64_t(src.w) << 16 | uint64_t(src.h),
+            uint64_t(steps) << 44 | uint64_t(index) << 33 | (mirror ? 1ull << 32 : 0) | tintBits, uint64_t(dw) << 16 | uint64_t(dh)};
+}
+
+bool SdlRenderer::hasVariant(const Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror) const {
+    auto it = variants_.find(variantKey(picture, src, steps, index, mirror, {255, 255, 255, 255}, 0, 0));
+    return it != variants_.end() && it->second->texture;
+}
+
+SDL_Texture* SdlRenderer::variantFor(Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror, Color4B tint, int dw,
+                                     int dh, int& w, int& h, bool& opaque, bool now) {
+    if (src.x < 0 || src.y < 0 || src.x > 0xFFFF || src.y > 0xFFFF || src.w > 0xFFFF || src.h > 0xFFFF || dw > 0xFFFF || dh > 0xFFFF)
+        return nullptr;
+    VariantKey key = variantKey(picture, src, steps, index, mirror, tint, dw, dh);
+    // Plain turns and mirrors are made at once. A tinted or resized copy is made only when it is
+    // asked for again in a later frame (unless `now`): particles change tint and size every frame,
+    // and a copy pays off only for a look that comes back.
+    const bool immediate = now || (tint == Color4B{255, 255, 255, 255} && dw == 0);
+    auto it = variants_.find(key);
+    if (it == variants_.end()) {
+        it = variants_.emplace(key, std::make_unique<Variant>()).first;
+        if (!immediate) {
+            it->second->lastFrame = frame_;
+            return nullptr;
+        }
+    }
+    Variant& v = *it->second;
+    if (!v.texture) {
+        if (v.lastFrame == frame_ && !immediate) return nullptr; // asked for twice in one frame: still a candidate
+        PixelImage made = picture.pixels.crop(src.x, src.y, src.w, src.h).transformed(360.0 * index / steps, mirror);
+        if (tint != Color4B{255, 255, 255, 255}) {
+            // The same integer modulation SDL applies to a tinted copy.
+            uint8_t* p = made.data();
+            for (size_t i = 0, n = size_t(made.width()) * size_t(made.height()) * 4; i < n; i += 4) {
+                p[i] = uint8_t(p[i] * tint.r / 255);
+                p[i + 1] = uint8_t(p[i + 1] * tint.g / 255);
+                p[i + 2] = uint8_t(p[i + 2] * tint.b / 255);
+                p[i + 3] = uint8_t(p[i + 3] * tint.a / 255);
+            }
+        }
+        if (dw > 0 && dh > 0) made = made.resized(dw, dh);
+        v.texture = upload(made);
+        v.w = made.width();
+        v.h = made.height();
+        v.opaque = made.isOpaque();
+        v.bytes = size_t(v.w) * size_t(v.h) * 4;
+        variantBytes_ += v.bytes;
+    }
+    v.lastFrame = frame_;
+    w = v.w;
+    h = v.h;
+    opaque = v.opaque;
+    return v.texture;
+}
+
+// Drops the least recently drawn copies down to three quarters of the limit.
+void SdlRenderer::evictVariants() {
+    std::vector<std::pair<uint64_t, VariantKey>> order;
+    order.reserve(variants_.size());
+    for (const auto& [key, v] : variants_) order.emplace_back(v->lastFrame, key);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [frame, key] : order) {
+        if ((variantBytes_ <= variantLimit_ / 4 * 3 && variants_.size() <= kMaxVariants / 4 * 3) || frame == frame_) break;
+        auto it = variants_.find(key);
+        variantBytes_ -= it->second->bytes;
+        if (it->second->texture) SDL_DestroyTexture(it->second->texture);
+        variants_.erase(it);
+    }
+}
+
+// --- shapes and text ------------------------------------------------------------------------------
+
+void SdlRenderer::fillRect(const Size& size, const AffineTransform& world, Color4B color) {
+    if (!renderer_ || color.a == 0 || size.width <= 0 || size.height <= 0) return;
+    Vec2 p0 = toPixels(world.apply({0, 0})), p1 = toPixels(world.apply({size.width, 0}));
+    Vec2 p2 = toPixels(world.apply({0, size.height})), p3 = toPixels(world.apply({size.width, size.height}));
+    SDL_BlendMode mode = additive_ ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (std::abs(p0.y - p1.y) <= kAlignEpsilon && std::abs(p0.x - p2.x) <= kAlignEpsilon) {
+        int x0 = roundi(std::min(p0.x, p1.x)), x1 = roundi(std::max(p0.x, p1.x));
+        int y0 = roundi(std::min(p0.y, p2.y)), y1 = roundi(std::max(p0.y, p2.y));
+        if (x1 <= x0 || y1 <= y0 || clippedOut(float(x0), float(y0), float(x1), float(y1))) return;
+        SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(renderer_, &r);
+        ++drawCalls_;
+        return;
+    }
+    SDL_Color c = sdlColor(color);
+    SDL_Vertex verts[4] = {{{p0.x, p0.y}, c, {0, 0}}, {{p1.x, p1.y}, c, {0, 0}}, {{p2.x, p2.y}, c, {0, 0}}, {{p3.x, p3.y}, c, {0, 0}}};
+    static const int kIndices[6] = {0, 1, 2, 1, 3, 2};
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_RenderGeometry(renderer_, nullptr, verts, 4, kIndices, 6);
+    ++drawCalls_;
+}
+
+void SdlRenderer::drawTriangles(const Texture* texture, const std::vector<Vertex>& vertices) {
+    if (!renderer_ || vertices.size() < 3) return;
+    SDL_Texture* t = nullptr;
+    if (texture) {
+        Picture* picture = pictureFor(*texture);
+        for (const Picture::Slot& s : picture->slots)
+            if (s.renderer == id_) t = s.texture;
+        if (!t && std::none_of(picture->slots.begin(), picture->slots.end(), [&](const Picture::Slot& s) { return s.renderer == id_; })) {
+            t = upload(picture->pixels);
+            picture->slots.push_back({id_, alive_, t});
+        }
+        if (!t) return;
+        prepare(t, {255, 255, 255, 255}, false);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, additive_ ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    }
+    size_t n = vertices.size() / 3 * 3;
+    std::vector<SDL_Vertex> verts(n);
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 p = toPixels(vertices[i].position);
+        verts[i] = {{p.x, p.y}, sdlColor(vertices[i].color), {vertices[i].uv.x, vertices[i].uv.y}};
+    }
+    SDL_RenderGeometry(renderer_, t, verts.data(), int(n), nullptr, 0);
+    ++drawCalls_;
+}
+
+void SdlRenderer::drawLine(Vec2 from, Vec2 to, float width, Color4B color) {
+    if (!renderer_ || color.a == 0) return;
+    Vec2 a = toPixels(from), b = toPixels(to);
+    float w = width * (scaleX_ + scaleY_) / 2;
+    SDL_SetRenderDrawBlendMode(renderer_, additive_ ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    if (w <= 1.5f) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
+        ++drawCalls_;
+        return;
+    }
+    Vec2 d = (b - a).normalized();
+    if (d == Vec2{}) return;
+    Vec2 n{-d.y * w / 2, d.x * w / 2};
+    SDL_Color c = sdlColor(color);
+    SDL_Vertex verts[4] = {{{a.x + n.x, a.y + n.y}, c, {0, 0}}, {{b.x + n.x, b.y + n.y}, c, {0, 0}},
+                           {{a.x - n.x, a.y - n.y}, c, {0, 0}}, {{b.x - n.x, b.y - n.y}, c, {0, 0}}};
+    static const int kIndices[6] = {0, 1, 2, 1, 3, 2};
+    SDL_RenderGeometry(renderer_, nullptr, verts, 4, kIndices, 6);
+    ++drawCalls_;
+}
+
+void SdlRenderer::drawText(const std::string& text, float height, const AffineTransform& world, Color4B color) {
+    if (!renderer_ || color.a == 0 || height <= 0) return;
+    const float advance = height * float(BitmapFont::kCellWidth) / float(BitmapFont::kCellHeight);
+    const Size cell{advance, height};
+    float x = 0, y = 0;
+    for (char c : text) {
+        if (c == '\n') {
+            x = 0;
+            y -= height * 1.2f;
+            continue;
+        }
+        if (c != ' ') {
+            int g = BitmapFont::glyphIndex(c);
+            Rect source(float(g % 16 * BitmapFont::kCellWidth), float(g / 16 * BitmapFont::kCellHeight), float(BitmapFont::kCellWidth),
+                        float(BitmapFont::kCellHeight));
+            drawPicture(*font_, source, cell, AffineTransform::translation(x, y).concat(world), color, false, false);
+        }
+        x += advance;
+    }
+}
+
+// --- clipping and layers --------------------------------------------------------------------------
+
+void SdlRenderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Clip& c = clips_.back();
+    SDL_Rect r{c.x0, c.y0, std::max(0, c.x1 - c.x0), std::max(0, c.y1 - c.y0)};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::pushClip(const Rect& worldRect) {
+    if (!renderer_) return;
+    Clip c{roundi(worldRect.getMinX() * scaleX_), roundi((designH_ - worldRect.getMaxY()) * scaleY_),
+           roundi(worldRect.getMaxX() * scaleX_), roundi((designH_ - worldRect.getMinY()) * scaleY_)};
+    Clip outer = clips_.empty() ? Clip{0, 0, outW_, outH_} : clips_.back();
+    c = {std::max(c.x0, outer.x0), std::max(c.y0, outer.y0), std::min(c.x1, outer.x1), std::min(c.y1, outer.y1)};
+    c.x1 = std::max(c.x1, c.x0);
+    c.y1 = std::max(c.y1, c.y0);
+    clips_.push_back(c);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (!renderer_ || clips_.empty()) return;
+    clips_.pop_back();
+    applyClip();
+}
+
+int SdlRenderer::beginLayer() {
+    if (!renderer_) return 0;
+    size_t index = 0;
+    while (index < layers_.size() && layers_[index].used) ++index;
+    if (index == layers_.size()) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+        if (!t) {
+            logError(std::string("renderer: cannot make an off-screen layer: ") + SDL_GetError());
+            return 0;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        layers_.push_back({t, false});
+    }
+    layers_[index].used = true;
+    savedClips_.push_back(clips_);
+    clips_.clear();
+    layerStack_.push_back(int(index));
+    SDL_SetRenderTarget(renderer_, layers_[index].texture);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // A layer holds a whole scene as it would look on screen: start from the frame's clear colour.
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderClear(renderer_);
+    return int(index) + 1;
+}
+
+void SdlRenderer::endLayer() {
+    if (!renderer_ || layerStack_.empty()) return;
+    layerStack_.pop_back();
+    SDL_SetRenderTarget(renderer_, layerStack_.empty() ? nullptr : layers_[size_t(layerStack_.back())].texture);
+    clips_ = savedClips_.back();
+    savedClips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::drawLayer(int layer, const Rect& source, const Rect& dest, uint8_t alpha) {
+    if (!renderer_ || layer <= 0 || size_t(layer) > layers_.size() || !layers_[size_t(layer - 1)].used || alpha == 0) return;
+    auto toRect = [&](const Rect& r) {
+        int x0 = roundi(r.getMinX() * scaleX_), x1 = roundi(r.getMaxX() * scaleX_);
+        int y0 = roundi((designH_ - r.getMaxY()) * scaleY_), y1 = roundi((designH_ - r.getMinY()) * scaleY_);
+        return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    };
+    SDL_Rect src = toRect(source), dst = toRect(dest);
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    SDL_Texture* t = layers_[size_t(layer - 1)].texture;
+    prepare(t, {255, 255, 255, alpha}, false);
+    SDL_RenderCopy(renderer_, t, &src, &dst);
+    ++drawCalls_;
+}
+
+// --- screenshots ----------------------------------------------------------------------------------
+
+bool SdlRenderer::saveFramePng(const std::string& path) {
+    if (!renderer_) return false;
+    if (!layerStack_.empty()) {
+        logError("screenshot " + path + ": a layer is still being drawn");
+        return false;
+    }
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 24, SDL_PIXELFORMAT_RGB24);
+    if (!shot) {
+        logError("screenshot " + path + ": " + SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    if (!ok) logError("screenshot " + path + ": cannot read the frame: " + SDL_GetError());
+    if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
+        logError("screenshot " + path + ": cannot write the file: " + IMG_GetError());
+        ok = false;
+    }
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+} // namespace engine

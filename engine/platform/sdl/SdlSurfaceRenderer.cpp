@@ -1,0 +1,42 @@
+#include "platform/sdl/SdlSurfaceRenderer.h"
+
+#include "base/Log.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+std::unique_ptr<SdlSurfaceRenderer> SdlSurfaceRenderer::create(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        logError(std::string("off-screen frame: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        logError(std::string("off-screen renderer: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlSurfaceRenderer>(new SdlSurfaceRenderer(renderer, surface));
+}
+
+SdlSurfaceRenderer::SdlSurfaceRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
+    : SdlRenderer(renderer, true), surface_(surface) {}
+
+SdlSurfaceRenderer::~SdlSurfaceRenderer() {
+    destroyRenderer();
+    SDL_FreeSurface(surface_);
+}
+
+Color4B SdlSurfaceRenderer::pixelAt(int x, int y) {
+    if (!sdlRenderer() || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
+    SDL_RenderFlush(sdlRenderer());
+    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch);
+    uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+    uint8_t r, g, b, a;
+    SDL_GetRGBA(p, surface_->format, &r, &g, &b, &a);
+    return {r, g, b, a};
+}
+
+} // namespace engine

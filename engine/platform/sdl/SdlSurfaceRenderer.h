@@ -1,0 +1,27 @@
+// A renderer that draws into an off-screen SDL surface with SDL's software renderer: screenshots
+// and the demo without a display, and pixel-exact tests. Never touches the video subsystem.
+#pragma once
+
+#include "platform/sdl/SdlRenderer.h"
+
+#include <memory>
+
+struct SDL_Surface;
+
+namespace engine {
+
+class SdlSurfaceRenderer : public SdlRenderer {
+public:
+    /// A `width` × `height` pixel frame (the 480 × 800 design area by default). Check ok().
+    static std::unique_ptr<SdlSurfaceRenderer> create(int width = 480, int height = 800);
+    ~SdlSurfaceRenderer() override;
+
+    /// The pixel at (x, y) from the frame's top-left, after every queued draw has landed.
+    Color4B pixelAt(int x, int y);
+
+private:
+    SdlSurfaceRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+    SDL_Surface* surface_;
+};
+
+} // namespace engine

@@ -1,0 +1,259 @@
+// The window backend under SDL's dummy video driver: life-cycle hooks once per change, mouse and
+// finger input reaching touch listeners at the right design points, keys, and F12.
+#include "director/Director.h"
+#include "input/EventListenerKeyboard.h"
+#include "input/EventListenerTouchOneByOne.h"
+#include "input/Touch.h"
+#include "platform/Application.h"
+#include "platform/View.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "scene/Scene.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class CountingApplication : public Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { ++background; }
+    void applicationWillEnterForeground() override { ++foreground; }
+    int background = 0, foreground = 0;
+};
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        Director::instance().reset();
+        std::string error;
+        SdlBackend::Settings settings;
+        settings.windowScale = 1;
+        settings.software = 1;
+        backend_ = SdlBackend::create(settings, error);
+        ASSERT_TRUE(backend_) << error;
+        view_ = backend_->createView("ZQV");
+        ASSERT_TRUE(view_);
+        backend_->pumpEvents(); // whatever SDL says about showing the window
+        scene_ = Scene::create();
+        Director::instance().runWithScene(scene_);
+        Director::instance().mainLoop();
+    }
+    void TearDown() override {
+        Director::instance().reset();
+        backend_.reset();
+    }
+    void windowEvent(uint8_t what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = backend_->windowId();
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+    void mouseButton(bool down, int x, int y) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = backend_->windowId();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    void mouseMotion(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = backend_->windowId();
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+    }
+    void key(bool down, SDL_Keycode code) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = backend_->windowId();
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = code;
+        SDL_PushEvent(&e);
+    }
+
+    struct TouchLog {
+        std::vector<std::pair<char, Vec2>> events;
+    };
+    TouchLog& listenForTouches() {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](Touch* t, Event*) { log_.events.push_back({'b', t->getLocation()}); return true; };
+        listener->onTouchMoved = [this](Touch* t, Event*) { log_.events.push_back({'m', t->getLocation()}); };
+        listener->onTouchEnded = [this](Touch* t, Event*) { log_.events.push_back({'e', t->getLocation()}); };
+        listener->onTouchCancelled = [this](Touch* t, Event*) { log_.events.push_back({'c', t->getLocation()}); };
+        Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, scene_);
+        return log_;
+    }
+
+    std::unique_ptr<SdlBackend> backend_;
+    View* view_ = nullptr;
+    Scene* scene_ = nullptr;
+    TouchLog log_;
+};
+
+TEST_F(SdlBackendTest, ViewFrameIsTheDrawableSizeAndTheDesignAreaFitsIt) {
+    EXPECT_EQ(view_->getFrameSize(), (Size{480, 800}));
+    EXPECT_TRUE(backend_->isSoftwareRenderer());
+    EXPECT_TRUE(backend_->wantsFrames());
+}
+
+TEST_F(SdlBackendTest, EachChangeOfBackgroundCallsTheApplicationOnce) {
+    CountingApplication app;
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    windowEvent(SDL_WINDOWEVENT_HIDDEN);
+    ASSERT_TRUE(backend_->pumpEvents());
+    EXPECT_EQ(app.background, 1) << "minimise, focus lost and hidden are one change";
+    EXPECT_EQ(app.foreground, 0);
+    EXPECT_TRUE(backend_->isInBackground());
+
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    backend_->pumpEvents();
+    EXPECT_EQ(app.background, 1);
+    EXPECT_EQ(app.foreground, 1) << "restore and focus gained are one change";
+
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    backend_->pumpEvents();
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    backend_->pumpEvents();
+    EXPECT_EQ(app.background, 2);
+    EXPECT_EQ(app.foreground, 2);
+}
+
+TEST_F(SdlBackendTest, EventsOfAnotherWindowAreIgnored) {
+    CountingApplication app;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = backend_->windowId() + 100;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    backend_->pumpEvents();
+    EXPECT_EQ(app.background, 0);
+}
+
+TEST_F(SdlBackendTest, MouseDragReachesTheTouchListenerInDesignPoints) {
+    TouchLog& log = listenForTouches();
+    mouseButton(true, 100, 700);
+    mouseMotion(150, 650);
+    mouseButton(false, 160, 640);
+    backend_->pumpEvents();
+    ASSERT_EQ(log.events.size(), 3u);
+    EXPECT_EQ(log.events[0].first, 'b');
+    EXPECT_EQ(log.events[0].second, (Vec2{100, 100}));
+    EXPECT_EQ(log.events[1].first, 'm');
+    EXPECT_EQ(log.events[1].second, (Vec2{150, 150}));
+    EXPECT_EQ(log.events[2].first, 'e');
+    EXPECT_EQ(log.events[2].second, (Vec2{160, 160}));
+}
+
+TEST_F(SdlBackendTest, ReleaseOutsideTheWindowCancelsTheTouch) {
+    TouchLog& log = listenForTouches();
+    mouseButton(true, 240, 400);
+    mouseMotion(600, 400); // dragged off the right edge: the finger stays at the edge
+    mouseButton(false, 600, 400);
+    backend_->pumpEvents();
+    ASSERT_EQ(log.events.size(), 3u);
+    EXPECT_EQ(log.events[1].first, 'm');
+    EXPECT_EQ(log.events[1].second.x, 479);
+    EXPECT_EQ(log.events[2].first, 'c');
+}
+
+TEST_F(SdlBackendTest, FocusLostDuringADragCancelsIt) {
+    TouchLog& log = listenForTouches();
+    mouseButton(true, 240, 400);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    mouseButton(false, 240, 400);
+    backend_->pumpEvents();
+    ASSERT_EQ(log.events.size(), 2u);
+    EXPECT_EQ(log.events[1].first, 'c');
+}
+
+TEST_F(SdlBackendTest, FingerEventsUseNormalizedWindowCoordinates) {
+    TouchLog& log = listenForTouches();
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.75f;
+    SDL_PushEvent(&e);
+    e.type = SDL_FINGERDOWN; // a second finger is ignored
+    e.tfinger.fingerId = 8;
+    SDL_PushEvent(&e);
+    e.type = SDL_FINGERUP;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.5f;
+    SDL_PushEvent(&e);
+    backend_->pumpEvents();
+    ASSERT_EQ(log.events.size(), 2u);
+    EXPECT_EQ(log.events[0].second, (Vec2{120, 200}));
+    EXPECT_EQ(log.events[1].first, 'e');
+    EXPECT_EQ(log.events[1].second, (Vec2{240, 400}));
+}
+
+TEST_F(SdlBackendTest, EscapeAndBackspaceAreTheBackKey) {
+    std::vector<std::pair<char, KeyCode>> keys;
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyPressed = [&](KeyCode k, Event*) { keys.push_back({'p', k}); };
+    listener->onKeyReleased = [&](KeyCode k, Event*) { keys.push_back({'r', k}); };
+    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, scene_);
+    key(true, SDLK_ESCAPE);
+    key(false, SDLK_ESCAPE);
+    key(false, SDLK_BACKSPACE);
+    key(false, SDLK_a);
+    backend_->pumpEvents();
+    std::vector<std::pair<char, KeyCode>> expected{{'p', KeyCode::Back}, {'r', KeyCode::Back}, {'r', KeyCode::Back}};
+    EXPECT_EQ(keys, expected);
+}
+
+TEST_F(SdlBackendTest, QuitEventEndsThePump) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_FALSE(backend_->pumpEvents());
+}
+
+TEST_F(SdlBackendTest, F12WritesAScreenshotAtTheNextPresent) {
+    auto dir = std::filesystem::path(::testing::TempDir()) / ("zqv_f12_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    key(true, SDLK_F12);
+    backend_->pumpEvents();
+    Director::instance().render(backend_->renderer());
+    backend_->present();
+    std::filesystem::current_path(previous);
+    ASSERT_FALSE(backend_->lastScreenshot().empty());
+    EXPECT_TRUE(std::filesystem::exists(backend_->lastScreenshot())) << backend_->lastScreenshot();
+    EXPECT_NE(backend_->lastScreenshot().find("zqv-screenshot-"), std::string::npos);
+}
+
+TEST_F(SdlBackendTest, ResizedWindowKeepsTheDesignAreaExactFit) {
+    SDL_SetWindowSize(backend_->window(), 600, 1000);
+    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    backend_->pumpEvents();
+    EXPECT_EQ(view_->getFrameSize(), (Size{600, 1000}));
+    TouchLog& log = listenForTouches();
+    mouseButton(true, 300, 250);
+    backend_->pumpEvents();
+    ASSERT_EQ(log.events.size(), 1u);
+    EXPECT_EQ(log.events[0].second, (Vec2{240, 600}));
+}
+
+} // namespace
