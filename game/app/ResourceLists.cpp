@@ -155,3 +155,24 @@ std::vector<FrameAnimationLoad> allFrameAnimations() {
 std::string armaturePicture(const std::string& name, int sheet) { return "Animation/" + name + std::to_string(sheet) + ".png"; }
 std::string armatureSheet(const std::string& name, int sheet) { return "Animation/" + name + std::to_string(sheet) + ".plist"; }
 std::string armatureDescription(const std::string& name) { return "Animation/" + name + ".ExportJson"; }
+
+const std::vector<std::string>& layoutFiles() {
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> l;
+        for (const char* name : {"loading", "firstScene", "selectPass", "selectBear", "growup", "pintu", "mainScene", "pause",
+                                 "revive", "lose", "win", "dialogue"}) {
+            l.push_back(std::string("ZQV_UI/ZQV_UI_") + name + ".ExportJson");
+        }
+        return l;
+    }();
+    return list;
+}
+
+const std::vector<std::string>& scenePictures() {
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> l = {"logo1.png", "logo2.png", "bg_money.jpg", "jiaqiangBar.png"};
+        for (int level = 1; level <= 6; ++level) l.push_back("bg" + std::to_string(level) + ".jpg");
+        return l;
+    }();
+    return list;
+}

@@ -50,6 +50,11 @@ LoadingPass battleLoadingPass(int level);
 /// Every frame animation the game registers, from all passes.
 std::vector<FrameAnimationLoad> allFrameAnimations();
 
+/// Every UI layout a scene loads.
+const std::vector<std::string>& layoutFiles();
+/// Pictures scenes load by file name outside the passes (splash, backgrounds, HUD rings...).
+const std::vector<std::string>& scenePictures();
+
 /// The files an armature registration reads for `sheet`.
 std::string armaturePicture(const std::string& name, int sheet);
 std::string armatureSheet(const std::string& name, int sheet);

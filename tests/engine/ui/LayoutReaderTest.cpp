@@ -12,6 +12,7 @@
 #include "ui/TextAtlas.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -161,8 +162,9 @@ class LayoutCacheTest : public LayoutReaderTest {
 protected:
     void SetUp() override {
         LayoutReaderTest::SetUp();
-        dir = std::filesystem::path(::testing::TempDir()) / "zqv_layout_cache";
-        std::filesystem::create_directories(dir);
+        // A directory of its own: CTest runs the cases of this fixture in parallel processes.
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "zqv_layout_cache_XXXXXX").string();
+        dir = mkdtemp(pattern.data());
         FileUtils::shared().addSearchPath(dir.string());
     }
     void TearDown() override {
