@@ -8,7 +8,8 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES   := cmake make g++ pkg-config libsqlite3-dev rapidjson-dev libgtest-dev libgmock-dev \
-              libbenchmark-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev python3
+              libbenchmark-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev python3 \
+              xvfb xdotool
 ZQV        := $(BUILD)/game/zqv
 
 .PHONY: all deps build test run demo sanitize fuzz content-check bench format clean
@@ -51,6 +52,7 @@ sanitize: deps
 	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZQV_SANITIZE=ON -DZQV_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/platform_sdl/lsan.supp ZQV_SOFTWARE_RENDER=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
 # Every loader under libFuzzer for FUZZ_SECONDS each (clang).

@@ -39,7 +39,13 @@ public:
 
     /// Effects asked for since the last frame boundary (cleared by beginFrame).
     const std::vector<std::string>& effectsThisFrame() const { return effectsThisFrame_; }
-    void beginFrame() { effectsThisFrame_.clear(); }
+    /// Effects asked for between the two previous frame boundaries: what the frame that just ended
+    /// played, as a state dump taken at the next boundary reports it.
+    const std::vector<std::string>& effectsLastFrame() const { return effectsLastFrame_; }
+    void beginFrame() {
+        effectsLastFrame_.swap(effectsThisFrame_);
+        effectsThisFrame_.clear();
+    }
 
 private:
     AudioEngine();
@@ -47,6 +53,7 @@ private:
     std::string music_;
     bool musicPaused_ = false;
     std::vector<std::string> effectsThisFrame_;
+    std::vector<std::string> effectsLastFrame_;
 };
 
 } // namespace engine

@@ -91,7 +91,11 @@ void Director::setNextScene() {
 
 void Director::mainLoop() {
     AudioEngine::shared().beginFrame();
-    if (frameHook_) frameHook_();
+    if (frameHook_) {
+        frameHook_();
+        // A hook that ends the game (a script's quit) ends it at this boundary, not a frame later.
+        if (ended_) return;
+    }
     if (waitForBackground_) {
         for (auto& wait : backgroundWork_) wait();
     }
@@ -130,16 +134,19 @@ void Director::pause() { paused_ = true; }
 void Director::resume() { paused_ = false; }
 
 void Director::touchBegan(Vec2 location) {
+    if (inputObserver_) inputObserver_(InputKind::TouchBegan, location, KeyCode::None);
     if (!running_ || isInTransition()) return;
     events_.touchBegan(running_.get(), location);
 }
 
 void Director::touchMoved(Vec2 location) {
+    if (inputObserver_) inputObserver_(InputKind::TouchMoved, location, KeyCode::None);
     if (isInTransition()) return;
     events_.touchMoved(location);
 }
 
 void Director::touchEnded(Vec2 location) {
+    if (inputObserver_) inputObserver_(InputKind::TouchEnded, location, KeyCode::None);
     if (isInTransition()) {
         events_.touchCancelled();
         return;
@@ -147,14 +154,19 @@ void Director::touchEnded(Vec2 location) {
     events_.touchEnded(location);
 }
 
-void Director::touchCancelled() { events_.touchCancelled(); }
+void Director::touchCancelled() {
+    if (inputObserver_) inputObserver_(InputKind::TouchCancelled, Vec2{}, KeyCode::None);
+    events_.touchCancelled();
+}
 
 void Director::keyPressed(KeyCode code) {
+    if (inputObserver_) inputObserver_(InputKind::KeyPressed, Vec2{}, code);
     if (!running_ || isInTransition()) return;
     events_.keyPressed(running_.get(), code);
 }
 
 void Director::keyReleased(KeyCode code) {
+    if (inputObserver_) inputObserver_(InputKind::KeyReleased, Vec2{}, code);
     if (!running_ || isInTransition()) return;
     events_.keyReleased(running_.get(), code);
 }
@@ -181,6 +193,7 @@ void Director::reset() {
     events_.removeAllEventListeners();
     ReleasePool::shared().drain();
     frameHook_ = nullptr;
+    inputObserver_ = nullptr;
     {
         std::lock_guard lock(tasksMutex_);
         tasks_.clear();

@@ -79,6 +79,14 @@ public:
     void keyPressed(KeyCode code);
     void keyReleased(KeyCode code);
 
+    /// Which input entry point was called (recording of sessions).
+    enum class InputKind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased };
+    using InputObserver = std::function<void(InputKind kind, Vec2 location, KeyCode code)>;
+    /// Called first at every input entry point, before the event is dispatched (or blocked by a
+    /// transition); `location` is zero for keys and cancels, `code` None for touches. Empty
+    /// removes it; reset() removes it too.
+    void setInputObserver(InputObserver observer) { inputObserver_ = std::move(observer); }
+
     /// Queues `task` to run on the main thread at the start of the next frame; callable from any
     /// thread (the armature loader hands its completions back this way).
     void performInMainThread(std::function<void()> task);
@@ -91,7 +99,8 @@ public:
     void setWaitForBackgroundWork(bool wait) { waitForBackground_ = wait; }
     bool isWaitingForBackgroundWork() const { return waitForBackground_; }
 
-    /// Called at the start of every frame, before anything else (the automation interface).
+    /// Called at the start of every frame, before anything else (the automation interface). When
+    /// the hook ends the director, the rest of that frame does not run.
     void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
     /// Ends every scene and clears every schedule, action, listener and pooled object; the frame
@@ -116,6 +125,7 @@ private:
     bool paused_ = false;
     uint64_t frames_ = 0;
     std::function<void()> frameHook_;
+    InputObserver inputObserver_;
     std::vector<std::function<void()>> backgroundWork_;
     bool waitForBackground_ = true;
     std::mutex tasksMutex_;

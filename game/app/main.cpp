@@ -2,21 +2,38 @@
 #include "app/Demo.h"
 #include "app/GameApplication.h"
 #include "app/GameScenes.h"
+#include "automation/AutomationSession.h"
 #include "platform/RunOptions.h"
 #include "platform/main/RunMain.h"
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv) {
+    // Scripts and replays are read and checked before anything starts: a bad one exits with 2
+    // before the first frame. Bad options are left to runMain, which prints the usage.
+    std::unique_ptr<AutomationSession> automation;
+    {
+        std::string error;
+        auto options = engine::RunOptions::parse(argc, argv, error);
+        if (options && AutomationSession::wanted(*options)) {
+            automation = AutomationSession::create(*options, error);
+            if (!automation) {
+                std::fprintf(stderr, "zqv: %s\n", error.c_str());
+                return 2;
+            }
+        }
+    }
     std::unique_ptr<Demo> demo;
-    return engine::runMain(argc, argv, [&demo] {
+    int code = engine::runMain(argc, argv, [&demo, &automation]() -> engine::Application* {
         engine::RunOptions& options = engine::RunOptions::current();
         if (options.demo) {
             // A battle of level 2 with KV unless chosen otherwise; 40 s of game time.
             int level = options.level > 0 ? options.level : 2;
             int character = options.character > 0 ? options.character : 3;
             if (options.frames < 0) options.frames = 40 * 60;
-            demo = std::make_unique<Demo>(level, character, options.screenshotDir.empty() ? "demo-screenshots" : options.screenshotDir,
+            demo = std::make_unique<Demo>(level, character,
+                                          options.screenshotDir.empty() ? "demo-screenshots" : options.screenshotDir,
                                           uint64_t(options.frames));
             options.level = options.character = 0;
             return new GameApplication([&demo] {
@@ -24,6 +41,9 @@ int main(int argc, char** argv) {
                 return nullptr;
             });
         }
-        return new GameApplication([] { return firstSceneFor(engine::RunOptions::current()); });
+        auto first = [] { return firstSceneFor(engine::RunOptions::current()); };
+        if (automation) return automation->makeApplication(first);
+        return new GameApplication(first);
     });
+    return automation ? automation->finish(code) : code;
 }

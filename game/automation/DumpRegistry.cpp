@@ -1,0 +1,38 @@
+// DumpRegistry: the writers, in the order they were added.
+#include "automation/DumpRegistry.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<DumpRegistry::Writer>& actorWriters() {
+    static std::vector<DumpRegistry::Writer> writers;
+    return writers;
+}
+
+std::vector<DumpRegistry::Writer>& mainRoleWriters() {
+    static std::vector<DumpRegistry::Writer> writers;
+    return writers;
+}
+
+} // namespace
+
+void DumpRegistry::addActorFields(Writer writer) {
+    actorWriters().push_back(std::move(writer));
+}
+void DumpRegistry::addMainRoleFields(Writer writer) {
+    mainRoleWriters().push_back(std::move(writer));
+}
+
+void DumpRegistry::writeActor(const engine::Node& node, DumpValue& fields) {
+    for (const Writer& writer : actorWriters()) writer(node, fields);
+}
+
+void DumpRegistry::writeMainRole(const engine::Node& node, DumpValue& fields) {
+    for (const Writer& writer : mainRoleWriters()) writer(node, fields);
+}
+
+void DumpRegistry::clear() {
+    actorWriters().clear();
+    mainRoleWriters().clear();
+}

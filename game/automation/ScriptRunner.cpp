@@ -1,0 +1,259 @@
+// ScriptRunner: what each command does at a frame boundary.
+#include "automation/ScriptRunner.h"
+
+#include "automation/ScriptParser.h"
+#include "automation/StateDump.h"
+#include "base/GameClock.h"
+#include "base/Random.h"
+#include "director/Director.h"
+#include "platform/AppRunner.h"
+#include "platform/Application.h"
+#include "platform/Backend.h"
+#include "scene/Scene.h"
+#include "settings/SettingsStore.h"
+#include "ui/Widget.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using engine::Director;
+using Op = ScriptStep::Op;
+
+namespace {
+
+// The first widget called `name` in the running scene that is visible with all its ancestors;
+// `hidden` tells whether one by that name exists at all.
+engine::ui::Widget* visibleWidget(engine::Node* node, const std::string& name, bool& hidden) {
+    if (node->getName() == name) {
+        if (auto* widget = dynamic_cast<engine::ui::Widget*>(node)) {
+            if (widget->isAncestorsVisible() && widget->isRunning()) return widget;
+            hidden = true;
+        }
+    }
+    for (engine::Node* child : node->getChildren()) {
+        if (engine::ui::Widget* found = visibleWidget(child, name, hidden)) return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool ScriptRunner::load(const std::string& path, std::string& error) {
+    if (!ScriptParser::parseFile(path, int(files_.size()), steps_, error)) return false;
+    files_.push_back(path);
+    return true;
+}
+
+bool ScriptRunner::loadText(const std::string& name, const std::string& text, std::string& error) {
+    if (!ScriptParser::parse(name, text, int(files_.size()), steps_, error)) return false;
+    files_.push_back(name);
+    return true;
+}
+
+int ScriptRunner::exitCode() const {
+    switch (verdict_) {
+    case Verdict::Running:
+    case Verdict::Passed:
+        return 0;
+    case Verdict::Failed:
+        return 1;
+    case Verdict::BadScript:
+        return 2;
+    }
+    return 0;
+}
+
+std::string ScriptRunner::where(const ScriptStep& step) const {
+    return files_[size_t(step.source)] + ":" + std::to_string(step.line) + ": ";
+}
+
+void ScriptRunner::stop(Verdict verdict, const std::string& message) {
+    verdict_ = verdict;
+    message_ = message;
+    if (!message.empty()) {
+        if (sink_)
+            sink_(message);
+        else
+            std::fprintf(stderr, "zqv: %s\n", message.c_str());
+    }
+    Director::instance().end();
+}
+
+void ScriptRunner::onFrame() {
+    if (verdict_ != Verdict::Running) return;
+    uint64_t frame = Director::instance().getFrameCount();
+    while (pc_ < steps_.size()) {
+        if (!run(steps_[pc_], frame)) return;
+        if (verdict_ != Verdict::Running) return;
+        ++pc_;
+        stepStarted_ = false;
+    }
+    stop(Verdict::Passed, "");
+}
+
+void ScriptRunner::runEnded(uint64_t frame) {
+    if (verdict_ != Verdict::Running) return;
+    if (pc_ >= steps_.size()) {
+        verdict_ = Verdict::Passed;
+        return;
+    }
+    const ScriptStep& step = steps_[pc_];
+    verdict_ = Verdict::Failed;
+    message_ = where(step) + step.text + ": the game ended at frame " + std::to_string(frame) + " before this command finished";
+    if (sink_)
+        sink_(message_);
+    else
+        std::fprintf(stderr, "zqv: %s\n", message_.c_str());
+}
+
+// Runs one command at frame boundary `frame`; multi-frame commands keep their start in stepStart_.
+bool ScriptRunner::run(const ScriptStep& step, uint64_t frame) {
+    Director& director = Director::instance();
+    bool first = !stepStarted_;
+    if (first) {
+        stepStarted_ = true;
+        stepStart_ = frame;
+    }
+    uint64_t elapsed = frame - stepStart_;
+    auto bad = [&](const std::string& reason) {
+        stop(Verdict::BadScript, where(step) + step.text + ": " + reason);
+        return true;
+    };
+    switch (step.op) {
+    case Op::Wait:
+        return elapsed >= uint64_t(step.number);
+    case Op::TouchDown:
+        director.touchBegan({step.x1, step.y1});
+        return true;
+    case Op::TouchMove:
+        director.touchMoved({step.x1, step.y1});
+        return true;
+    case Op::TouchUp:
+        director.touchEnded({step.x1, step.y1});
+        return true;
+    case Op::TouchCancel:
+        director.touchCancelled();
+        return true;
+    case Op::Tap:
+        if (first) {
+            director.touchBegan({step.x1, step.y1});
+            return false;
+        }
+        director.touchEnded({step.x1, step.y1});
+        return true;
+    case Op::Drag: {
+        if (first) {
+            director.touchBegan({step.x1, step.y1});
+            return false;
+        }
+        float t = float(elapsed) / float(step.number);
+        engine::Vec2 at{step.x1 + (step.x2 - step.x1) * t, step.y1 + (step.y2 - step.y1) * t};
+        if (elapsed >= uint64_t(step.number)) at = {step.x2, step.y2};
+        director.touchMoved(at);
+        if (elapsed < uint64_t(step.number)) return false;
+        director.touchEnded(at);
+        return true;
+    }
+    case Op::TapWidget: {
+        if (!first) {
+            director.touchEnded({tapX_, tapY_});
+            return true;
+        }
+        engine::Scene* scene = director.getRunningScene();
+        if (!scene) return bad("no scene is running");
+        if (director.isInTransition()) return bad("a transition is running (wait for scene.inTransition == false first)");
+        bool hidden = false;
+        engine::ui::Widget* widget = visibleWidget(scene, step.name, hidden);
+        if (!widget) {
+            return bad(
+                std::string(hidden ? "the widget \"" + step.name + "\" is hidden" : "no widget named \"" + step.name + "\"") +
+                " in the running scene (" + StateDump::sceneName(scene) + ")");
+        }
+        engine::Size size = widget->getContentSize();
+        engine::Vec2 centre = widget->convertToWorldSpace({size.width / 2, size.height / 2});
+        tapX_ = centre.x;
+        tapY_ = centre.y;
+        director.touchBegan(centre);
+        return false;
+    }
+    case Op::Key:
+        director.keyPressed(step.key);
+        director.keyReleased(step.key);
+        return true;
+    case Op::KeyDown:
+        director.keyPressed(step.key);
+        return true;
+    case Op::KeyUp:
+        director.keyReleased(step.key);
+        return true;
+    case Op::Background:
+    case Op::Foreground: {
+        engine::Application* app = engine::Application::instance();
+        if (!app) return bad("there is no application object");
+        if (step.op == Op::Background)
+            app->applicationDidEnterBackground();
+        else
+            app->applicationWillEnterForeground();
+        return true;
+    }
+    case Op::Seed:
+        // Both now and for every later battle; srand48 directly so the seed is not reported twice.
+        engine::Random::forceSeed(long(step.number));
+        srand48(long(step.number));
+        if (echo_) echo_("seed " + std::to_string(step.number));
+        return true;
+    case Op::Date:
+        engine::GameClock::setFixedDate(step.year, step.month, step.day);
+        if (echo_) echo_(step.text);
+        return true;
+    case Op::Set: {
+        engine::SettingsStore& store = engine::SettingsStore::shared();
+        bool ok = step.isBool ? store.setBool(step.name, step.number != 0) : store.setInt(step.name, int(step.number));
+        if (!ok) return bad("the settings store did not take the value");
+        if (echo_) echo_(step.text);
+        return true;
+    }
+    case Op::Screenshot: {
+        engine::Backend* backend = engine::AppRunner::backend();
+        if (!backend) return bad("no backend is running");
+        if (!backend->saveScreenshot(step.name)) return bad("cannot write the screenshot " + step.name);
+        return true;
+    }
+    case Op::Dump: {
+        std::string error;
+        if (!StateDump::writeFile(StateDump::capture(), step.name, error)) return bad(error);
+        return true;
+    }
+    case Op::Expect:
+    case Op::WaitUntil: {
+        DumpCheck::Result result = step.check.evaluate(StateDump::capture());
+        bool waiting = step.op == Op::WaitUntil && elapsed < uint64_t(step.number);
+        switch (result.outcome) {
+        case DumpCheck::Outcome::Held:
+            return true;
+        case DumpCheck::Outcome::WrongType:
+            return bad(result.reason);
+        case DumpCheck::Outcome::NoSuchPath:
+            if (waiting) return false;
+            return bad("no such path in the dump: " + result.reason +
+                       (step.op == Op::WaitUntil ? " (after " + std::to_string(elapsed) + " frames)" : ""));
+        case DumpCheck::Outcome::NotHeld:
+            if (waiting) return false;
+            if (step.op == Op::Expect) {
+                stop(Verdict::Failed, where(step) + "expect " + step.check.path() + ": wanted " +
+                                          DumpCheck::opText(step.check.op()) + " " + step.check.wanted() + ", got " + result.got);
+            } else {
+                stop(Verdict::Failed, where(step) + "wait-until " + step.check.path() + ": wanted " +
+                                          DumpCheck::opText(step.check.op()) + " " + step.check.wanted() + " within " +
+                                          std::to_string(step.number) + " frames, got " + result.got);
+            }
+            return true;
+        }
+        return true;
+    }
+    case Op::Quit:
+        stop(Verdict::Passed, "");
+        return true;
+    }
+    return true;
+}

@@ -1,0 +1,52 @@
+// One parsed line of an automation script, ready to run (see ScriptParser for the language).
+#pragma once
+
+#include "automation/DumpCheck.h"
+#include "input/KeyCode.h"
+
+#include <string>
+
+struct ScriptStep {
+    enum class Op {
+        Wait,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        Tap,
+        Drag,
+        TapWidget,
+        Key,
+        KeyDown,
+        KeyUp,
+        Background,
+        Foreground,
+        Seed,
+        Date,
+        Set,
+        Screenshot,
+        Dump,
+        Expect,
+        WaitUntil,
+        Quit,
+    };
+
+    Op op = Op::Wait;
+    /// Which loaded file (ScriptRunner::files) and which line of it, from 1.
+    int source = 0;
+    int line = 0;
+    /// The command as written, trimmed (for messages).
+    std::string text;
+
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    /// wait and drag: frames; wait-until: the most frames; seed: the seed; set: the value.
+    long long number = 0;
+    int year = 0, month = 0, day = 0;
+    engine::KeyCode key = engine::KeyCode::None;
+    /// tap-widget: the widget; set: the key; screenshot and dump: the file.
+    std::string name;
+    /// set: the value is a bool.
+    bool isBool = false;
+    /// expect and wait-until.
+    DumpCheck check;
+};

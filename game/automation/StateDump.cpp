@@ -1,0 +1,401 @@
+// StateDump: what each section holds. Pointer fields of the battle are followed only when the
+// node they name is still in the battle's tree, so a stale pointer is reported, never read.
+#include "automation/StateDump.h"
+
+#include "app/GameFlags.h"
+#include "app/Global.h"
+#include "app/PlaceholderScene.h"
+#include "app/SettingsKeys.h"
+#include "armature/Armature.h"
+#include "armature/ArmatureAnimation.h"
+#include "audio/AudioEngine.h"
+#include "automation/DumpRegistry.h"
+#include "battle/MainScene.h"
+#include "director/Director.h"
+#include "director/TransitionScene.h"
+#include "scene/Label.h"
+#include "scene/ProgressTimer.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "settings/SettingsStore.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <unordered_set>
+
+using engine::Node;
+
+namespace {
+
+DumpValue b(bool v) {
+    return DumpValue::boolean(v);
+}
+DumpValue i(long long v) {
+    return DumpValue::integer(v);
+}
+DumpValue r(double v) {
+    return DumpValue::real(v);
+}
+DumpValue s(std::string v) {
+    return DumpValue::string(std::move(v));
+}
+
+DumpValue point(engine::Vec2 p) {
+    DumpValue out = DumpValue::object();
+    out.set("x", r(p.x));
+    out.set("y", r(p.y));
+    return out;
+}
+
+const char* transitionKind(engine::TransitionScene::Kind kind) {
+    using Kind = engine::TransitionScene::Kind;
+    switch (kind) {
+    case Kind::None:
+        return "None";
+    case Kind::Fade:
+        return "Fade";
+    case Kind::FadeTilesBottomLeft:
+        return "FadeTilesBottomLeft";
+    case Kind::FadeTilesTopRight:
+        return "FadeTilesTopRight";
+    case Kind::ProgressOutIn:
+        return "ProgressOutIn";
+    }
+    return "";
+}
+
+const char* leanName(MainScene::Lean lean) {
+    switch (lean) {
+    case MainScene::Lean::Straight:
+        return "Straight";
+    case MainScene::Lean::Left:
+        return "Left";
+    case MainScene::Lean::Right:
+        return "Right";
+    }
+    return "";
+}
+
+DumpValue sceneSection() {
+    engine::Director& director = engine::Director::instance();
+    engine::Scene* running = director.getRunningScene();
+    DumpValue out = DumpValue::object();
+    out.set("class", s(StateDump::sceneName(running)));
+    const Node* layer = running && running->getChildrenCount() > 0 ? running->getChildren().front() : nullptr;
+    out.set("layer", layer ? s(layer->className()) : DumpValue());
+    out.set("inTransition", b(director.isInTransition()));
+    DumpValue transition;
+    if (auto* t = dynamic_cast<engine::TransitionScene*>(running)) {
+        transition = DumpValue::object();
+        transition.set("kind", s(transitionKind(t->getKind())));
+        transition.set("duration", r(t->getDuration()));
+        transition.set("progress", r(t->getProgress()));
+        transition.set("from", s(StateDump::sceneName(t->getOutScene())));
+        transition.set("to", s(StateDump::sceneName(t->getInScene())));
+    }
+    out.set("transition", std::move(transition));
+    engine::Scene* next = director.getNextScene();
+    out.set("next", next ? s(StateDump::sceneName(next)) : DumpValue());
+    DumpValue stack = DumpValue::array();
+    for (engine::Scene* scene : director.getSceneStack()) stack.push(s(StateDump::sceneName(scene)));
+    out.set("stack", std::move(stack));
+    out.set("count", i(static_cast<long long>(director.getSceneCount())));
+    return out;
+}
+
+DumpValue flagsSection() {
+    DumpValue out = DumpValue::object();
+    out.set("isInMainScene", b(isInMainScene));
+    out.set("isInPause", b(isInPause));
+    out.set("isInReviveLayer", b(isInReviveLayer));
+    out.set("mainS", b(mainS != nullptr));
+    out.set("isReplayBGM", b(isReplayBGM));
+    out.set("isEnterInset", b(isEnterInset));
+    return out;
+}
+
+DumpValue globalSection() {
+    DumpValue out = DumpValue::object();
+    out.set("loadCount", i(Global::instance()->loadCount));
+    out.set("dailyLayer", b(Global::instance()->dailyLayer != nullptr));
+    return out;
+}
+
+// The game's keys in table order, then any other stored key.
+DumpValue settingsSection() {
+    engine::SettingsStore& store = engine::SettingsStore::shared();
+    DumpValue out = DumpValue::object();
+    for (const SettingsKey& key : kSettingsKeys)
+        out.set(key.name, key.isBool ? b(store.getBool(key.name)) : i(store.getInt(key.name)));
+    for (const auto& [key, value] : store.all()) {
+        if (!out.find(key)) out.set(key, i(value));
+    }
+    return out;
+}
+
+DumpValue audioSection() {
+    engine::AudioEngine& audio = engine::AudioEngine::shared();
+    DumpValue out = DumpValue::object();
+    out.set("musicPlaying", b(audio.isBackgroundMusicPlaying()));
+    out.set("music", s(audio.currentMusic()));
+    DumpValue effects = DumpValue::array();
+    for (const std::string& effect : audio.effectsLastFrame()) effects.push(s(effect));
+    out.set("effects", std::move(effects));
+    return out;
+}
+
+DumpValue actorItem(const Node& node) {
+    DumpValue out = DumpValue::object();
+    out.set("class", s(node.className()));
+    out.set("x", r(node.getPositionX()));
+    out.set("y", r(node.getPositionY()));
+    out.set("visible", b(node.isVisible()));
+    DumpRegistry::writeActor(node, out);
+    return out;
+}
+
+DumpValue actorList(const engine::RefVector<Node>& list) {
+    DumpValue out = DumpValue::object();
+    out.set("length", i(static_cast<long long>(list.size())));
+    DumpValue items = DumpValue::array();
+    for (size_t n = 0; n < list.size() && n < StateDump::kListItems; ++n) items.push(actorItem(*list[n]));
+    out.set("items", std::move(items));
+    if (list.size() > StateDump::kListItems) out.set("truncated", b(true));
+    return out;
+}
+
+DumpValue rects(const std::vector<engine::Rect>& set) {
+    DumpValue out = DumpValue::array();
+    for (const engine::Rect& rect : set) {
+        DumpValue one = DumpValue::object();
+        one.set("x", r(rect.origin.x));
+        one.set("y", r(rect.origin.y));
+        one.set("width", r(rect.size.width));
+        one.set("height", r(rect.size.height));
+        out.push(std::move(one));
+    }
+    return out;
+}
+
+void collect(const Node& node, std::unordered_set<const Node*>& out) {
+    out.insert(&node);
+    for (const Node* child : node.getChildren()) collect(*child, out);
+}
+
+// Every node of the battle's tree, hidden ones too, so pointer fields can be checked before they
+// are followed.
+std::unordered_set<const Node*> liveNodes(const MainScene& scene) {
+    std::unordered_set<const Node*> out;
+    collect(scene, out);
+    return out;
+}
+
+// `lives` is the battle's count until the character keeps its own (its writer then replaces it).
+DumpValue mainRole(const engine::Armature& role, int lives) {
+    DumpValue out = DumpValue::object();
+    out.set("class", s(role.className()));
+    out.set("x", r(role.getPositionX()));
+    out.set("y", r(role.getPositionY()));
+    out.set("visible", b(role.isVisible()));
+    const engine::ArmatureAnimation* animation = role.getAnimation();
+    out.set("movement", s(animation ? animation->getCurrentMovementID() : ""));
+    out.set("movementIndex", i(animation ? animation->getCurrentMovementIndex() : -1));
+    out.set("playing", b(animation && animation->isPlaying()));
+    out.set("lives", i(lives));
+    DumpRegistry::writeMainRole(role, out);
+    return out;
+}
+
+DumpValue spriteField(const engine::Sprite* sprite, const std::unordered_set<const Node*>& live) {
+    if (!sprite) return {};
+    if (!live.count(sprite)) return s("not in the battle");
+    return point(sprite->getPosition());
+}
+
+DumpValue buttonField(const engine::ui::Button* button, const std::unordered_set<const Node*>& live) {
+    if (!button) return {};
+    if (!live.count(button)) return s("not in the battle");
+    DumpValue out = DumpValue::object();
+    out.set("name", s(button->getName()));
+    out.set("visible", b(button->isAncestorsVisible()));
+    out.set("enabled", b(button->isEnabled()));
+    out.set("touchEnabled", b(button->isTouchEnabled()));
+    out.set("highlighted", b(button->isHighlighted()));
+    return out;
+}
+
+// The actor lists in declaration order, by the names the code uses.
+void addLists(const MainScene& scene, DumpValue& out) {
+    DumpValue lists = DumpValue::object();
+    const std::pair<const char*, const engine::RefVector<Node>*> all[] = {
+        {"enemyList", &scene.enemyList},
+        {"enemyBulletList", &scene.enemyBulletList},
+        {"enemyLaserBulletList", &scene.enemyLaserBulletList},
+        {"roleBulletList", &scene.roleBulletList},
+        {"spinBulletList", &scene.spinBulletList},
+        {"roleLaserList", &scene.roleLaserList},
+        {"propList", &scene.propList},
+        {"laserList", &scene.laserList},
+        {"airdropList", &scene.airdropList},
+        {"upMissileList", &scene.upMissileList},
+    };
+    for (const auto& [name, list] : all) lists.set(name, actorList(*list));
+    out.set("lists", std::move(lists));
+}
+
+} // namespace
+
+std::string StateDump::sceneName(const engine::Scene* scene) {
+    if (!scene) return "";
+    if (scene->isTransition()) return scene->className();
+    if (scene->getChildrenCount() == 0) return scene->className();
+    const Node* layer = scene->getChildren().front();
+    if (auto* placeholder = dynamic_cast<const PlaceholderScene*>(layer)) return placeholder->sceneName();
+    return layer->className();
+}
+
+MainScene* StateDump::runningBattle() {
+    if (!mainS) return nullptr;
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (auto* t = dynamic_cast<engine::TransitionScene*>(scene)) scene = t->getInScene();
+    if (!scene) return nullptr;
+    // Compared by pointer against live children only: mainS may name a battle that is gone.
+    for (Node* child : scene->getChildren()) {
+        if (auto* battle = dynamic_cast<MainScene*>(child); battle && battle == mainS) return battle;
+    }
+    return nullptr;
+}
+
+DumpValue StateDump::battle(const MainScene& scene) {
+    std::unordered_set<const Node*> live = liveNodes(scene);
+    DumpValue out = DumpValue::object();
+    out.set("class", s(scene.className()));
+    out.set("passIndex", i(scene.passIndex));
+    out.set("bearIndex", i(scene.bearIndex));
+    out.set("scrollSpeed", i(scene.scrollSpeed));
+    out.set("enemyHpScale", i(scene.enemyHpScale));
+    out.set("enemyHpScale2", i(scene.enemyHpScale2));
+    out.set("bossHpScale", i(scene.bossHpScale));
+    out.set("bombDamage", i(scene.bombDamage));
+    out.set("money", i(scene.money));
+    out.set("moneyEarned", i(scene.moneyEarned));
+    out.set("soundOn", b(scene.soundOn));
+    out.set("bombActive", b(scene.bombActive));
+    out.set("bombTick", i(scene.bombTick));
+    out.set("bombDuration", i(scene.bombDuration));
+    out.set("bombCount", i(scene.bombCount));
+    out.set("battlePhase", i(scene.battlePhase));
+    out.set("waveStep", i(scene.waveStep));
+    out.set("enemiesToKill", i(scene.enemiesToKill));
+    out.set("enemiesLeft", i(scene.enemiesLeft));
+    out.set("carriersLeft", i(scene.carriersLeft));
+    out.set("monkeyCount", i(scene.monkeyCount));
+    out.set("owlCount", i(scene.owlCount));
+    out.set("hazardTick", i(scene.hazardTick));
+    out.set("hazardWave", i(scene.hazardWave));
+    out.set("hintMissileInterval", i(scene.hintMissileInterval));
+    out.set("laserInterval", i(scene.laserInterval));
+    out.set("airdropInterval", i(scene.airdropInterval));
+    out.set("finalBossFlag", b(scene.finalBossFlag));
+    DumpValue boss;
+    if (scene.boss) {
+        auto at = std::find(scene.enemyList.begin(), scene.enemyList.end(), scene.boss);
+        boss = at == scene.enemyList.end() ? s("not in enemyList") : i(at - scene.enemyList.begin());
+    }
+    out.set("boss", std::move(boss));
+    out.set("bossRushCount", i(scene.bossRushCount));
+    out.set("shieldCenter", point(scene.shieldCenter));
+    out.set("dialogueIndex", i(scene.dialogueIndex));
+    out.set("dialogueLine", i(scene.dialogueLine));
+    out.set("speakTicks", i(scene.speakTicks));
+    out.set("faceLoopCount", i(scene.faceLoopCount));
+    out.set("leanState", s(leanName(scene.leanState)));
+    out.set("moneyCatchCount", i(scene.moneyCatchCount));
+    out.set("iconFileName", s(scene.iconFileName));
+    out.set("attackEnabled", b(scene.attackEnabled));
+    out.set("lives", i(scene.lives));
+    out.set("roleRects", rects(scene.roleRects));
+    DumpValue contours = DumpValue::object();
+    for (const auto& [name, set] : scene.contourRects) contours.set(name, i(static_cast<long long>(set.size())));
+    out.set("contourRects", std::move(contours));
+    out.set("bgSpriteA", spriteField(scene.bgSpriteA, live));
+    out.set("bgSpriteB", spriteField(scene.bgSpriteB, live));
+    out.set("coinBgA", spriteField(scene.coinBgA, live));
+    out.set("coinBgB", spriteField(scene.coinBgB, live));
+    out.set("carrierLayer", scene.carrierLayer && live.count(scene.carrierLayer)
+                                ? i(static_cast<long long>(scene.carrierLayer->getChildrenCount()))
+                                : DumpValue());
+    DumpValue hud = DumpValue::object();
+    hud.set("buttonShengji", buttonField(scene.buttonShengji, live));
+    hud.set("buttonJiaqiang", buttonField(scene.buttonJiaqiang, live));
+    hud.set("buttonDazhao", buttonField(scene.buttonDazhao, live));
+    hud.set("buttonHudun", buttonField(scene.buttonHudun, live));
+    hud.set("buttonBack", buttonField(scene.buttonBack, live));
+    hud.set("labelMoney", scene.labelMoney && live.count(scene.labelMoney) ? s(scene.labelMoney->getString()) : DumpValue());
+    hud.set("bossLv", scene.bossLv && live.count(scene.bossLv) ? b(scene.bossLv->isVisible()) : DumpValue());
+    hud.set("rageBar", scene.rageBar && live.count(scene.rageBar) ? r(scene.rageBar->getPercentage()) : DumpValue());
+    hud.set("shieldBar", scene.shieldBar && live.count(scene.shieldBar) ? r(scene.shieldBar->getPercentage()) : DumpValue());
+    hud.set("face", scene.face && live.count(scene.face) && scene.faceAnimation ? s(scene.faceAnimation->getCurrentMovementID())
+                                                                                : DumpValue());
+    out.set("hud", std::move(hud));
+    addLists(scene, out);
+    out.set("mainRole", scene.mainRole && live.count(scene.mainRole) ? mainRole(*scene.mainRole, scene.lives) : DumpValue());
+    return out;
+}
+
+DumpValue StateDump::nodeTree(const Node& node, int depth) {
+    DumpValue out = DumpValue::object();
+    out.set("class", s(node.className()));
+    out.set("name", s(node.getName()));
+    out.set("tag", i(node.getTag()));
+    out.set("x", r(node.getPositionX()));
+    out.set("y", r(node.getPositionY()));
+    out.set("visible", b(node.isVisible()));
+    out.set("z", i(node.getLocalZOrder()));
+    if (auto* label = dynamic_cast<const engine::Label*>(&node)) out.set("text", s(label->getString()));
+    const std::vector<Node*>& children = node.getChildren();
+    if (children.empty()) return out;
+    if (depth <= 1) {
+        out.set("hiddenChildren", i(static_cast<long long>(children.size())));
+        return out;
+    }
+    DumpValue list = DumpValue::array();
+    for (size_t n = 0; n < children.size() && n < kTreeChildren; ++n) list.push(nodeTree(*children[n], depth - 1));
+    out.set("children", std::move(list));
+    if (children.size() > kTreeChildren) out.set("moreChildren", i(static_cast<long long>(children.size() - kTreeChildren)));
+    return out;
+}
+
+DumpValue StateDump::capture() {
+    engine::Director& director = engine::Director::instance();
+    DumpValue out = DumpValue::object();
+    out.set("frame", i(static_cast<long long>(director.getFrameCount())));
+    out.set("paused", b(director.isPaused()));
+    out.set("scene", sceneSection());
+    out.set("flags", flagsSection());
+    out.set("global", globalSection());
+    out.set("settings", settingsSection());
+    out.set("audio", audioSection());
+    MainScene* running = runningBattle();
+    out.set("battle", running ? battle(*running) : DumpValue());
+    engine::Scene* scene = director.getRunningScene();
+    if (auto* t = dynamic_cast<engine::TransitionScene*>(scene)) scene = t->getInScene();
+    out.set("tree", scene ? nodeTree(*scene, kTreeDepth) : DumpValue());
+    return out;
+}
+
+bool StateDump::writeFile(const DumpValue& dump, const std::string& path, std::string& error) {
+    std::string text = dump.toJson();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = "cannot write " + path;
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) error = "cannot write " + path;
+    return ok;
+}

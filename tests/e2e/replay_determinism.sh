@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Records a short battle played by a script (steering, a HUD button, the Back key, background
+# and foreground), then replays the recording twice on fresh data directories and compares the
+# state dumps taken at the last recorded frame: all three must be identical.
+#
+#   replay_determinism.sh ZQV DIR     (DIR holds record_battle.zqs)
+set -u
+zqv=$1 dir=$2
+work=$(mktemp -d /tmp/zqv-replay-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+start=(--headless --mute --level 2 --character 3)
+
+"$zqv" "${start[@]}" --data-dir "$work/rec" --script "$dir/record_battle.zqs" --record session.zqs || {
+    echo "FAIL: the recording run failed"
+    exit 1
+}
+cat session.zqs
+for line in '^seed -?[0-9]+$' '^touch-move ' '^touch-down 424 64$' '^key back$' '^background$' '^foreground$'; do
+    grep -Eq -- "$line" session.zqs || { echo "FAIL: the recording has no line matching $line"; exit 1; }
+done
+for n in 1 2; do
+    echo "dump replay$n.json" >"end$n.zqs"
+    "$zqv" "${start[@]}" --data-dir "$work/replay$n" --replay session.zqs --script "end$n.zqs" || {
+        echo "FAIL: replay $n failed"
+        exit 1
+    }
+done
+status=0
+for n in 1 2; do
+    if ! cmp -s recorded.json "replay$n.json"; then
+        echo "FAIL: replay $n ended in another state:"
+        diff recorded.json "replay$n.json" | head -40
+        status=1
+    fi
+done
+[ $status -eq 0 ] && echo "the recording and both replays end in the same state ($(wc -c <recorded.json) bytes of dump)"
+exit $status
