@@ -35,6 +35,7 @@ const char* RunOptions::usage() {
            "  --fullscreen          fill the screen\n"
            "  --window-scale F      window size as a factor of 480x800\n"
            "  --scene NAME          start at the named scene\n"
+           "  --layout FILE         show one UI layout alone (with --screenshot to look at it)\n"
            "  --level N --character C   start a battle of level N (1-6) with character C (1-4)\n"
            "  --script FILE         run an automation script\n"
            "  --record FILE         record input into a script\n"
@@ -98,6 +99,7 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
                 }
             }
         } else if (arg == "--scene") ok = text(o.scene);
+        else if (arg == "--layout") ok = text(o.layout);
         else if (arg == "--level") ok = number(o.level) && ((o.level >= 1 && o.level <= 6) || (error = "--level must be 1 to 6", false));
         else if (arg == "--character") ok = number(o.character) && ((o.character >= 1 && o.character <= 4) || (error = "--character must be 1 to 4", false));
         else if (arg == "--script") ok = text(o.script);

@@ -22,6 +22,7 @@ struct RunOptions {
     bool verbose = false;
     bool help = false;         ///< print the usage and exit
     std::string scene;         ///< start at a named scene
+    std::string layout;        ///< show one UI layout alone (for looking at it)
     int level = 0;             ///< with character: start a battle of this level
     int character = 0;
     std::string script;        ///< run an automation script

@@ -95,6 +95,20 @@ void LabelAtlas::setString(const std::string& text) {
 
 void LabelAtlas::draw(Renderer& renderer, const RenderState& state) {
     if (!texture_ || state.opacity == 0) return;
+    if (const PlaceholderSpec* placeholder = texture_->getPlaceholder()) {
+        // A placeholder strip has no glyphs to cut out: write the characters themselves, each
+        // in its cell, so counts stay readable before the real digit pictures exist.
+        Color4B ink = placeholder->textColor;
+        ink = {uint8_t(ink.r * state.color.r / 255), uint8_t(ink.g * state.color.g / 255), uint8_t(ink.b * state.color.b / 255),
+               uint8_t(ink.a * state.opacity / 255)};
+        float height = float(itemHeight_);
+        for (size_t i = 0; i < text_.size(); ++i) {
+            std::string glyph(1, text_[i]);
+            float x = float(i) * float(itemWidth_) + (float(itemWidth_) - renderer.measureText(glyph, height)) / 2;
+            renderer.drawText(glyph, height, AffineTransform::translation(x, 0).concat(state.world), ink);
+        }
+        return;
+    }
     int perRow = std::max(1, texture_->getPixelsWide() / itemWidth_);
     int rows = std::max(1, texture_->getPixelsHigh() / itemHeight_);
     for (size_t i = 0; i < text_.size(); ++i) {

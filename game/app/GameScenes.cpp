@@ -12,6 +12,9 @@
 #include "cache/SpriteFrameCache.h"
 #include "cache/TextureCache.h"
 #include "platform/RunOptions.h"
+#include "scene/LayerColor.h"
+#include "scene/Scene.h"
+#include "ui/LayoutReader.h"
 #include "settings/SettingsStore.h"
 
 void registerGameScenes() {
@@ -36,6 +39,14 @@ void preloadMenuPasses() {
 }
 
 engine::Scene* firstSceneFor(const engine::RunOptions& options) {
+    if (!options.layout.empty()) {
+        // The sheets first, so widgets showing sheet frames find them.
+        preloadMenuPasses();
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(engine::LayerColor::create({40, 44, 52, 255}));
+        if (engine::ui::Widget* root = engine::ui::LayoutReader::shared().widgetFromFile(options.layout)) scene->addChild(root);
+        return scene;
+    }
     if (options.level > 0) {
         preloadMenuPasses();
         engine::SettingsStore::shared().setInt("selectPassIndex", options.level);

@@ -60,7 +60,9 @@ wait_for 10 test -e "/tmp/.X11-unix/X${display#:}" || fail "Xvfb did not start o
 export DISPLAY=$display
 
 mkdir -p "$work/data"
-(cd "$work" && exec "$ZQV" --data-dir "$work/data") >"$work/zqv.log" 2>&1 &
+# The level map (a labelled placeholder for now) draws something from its first frame, so the
+# screenshot is never blank however slowly this machine runs (a sanitizer build is slow).
+(cd "$work" && exec "$ZQV" --scene SeclectPassScene --data-dir "$work/data") >"$work/zqv.log" 2>&1 &
 game_pid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZQV$' 2>/dev/null | head -n 1)
