@@ -151,11 +151,11 @@ TEST_F(WidgetLookTest, ImageViewFollowsItsPictureUnlessSizedAndSwitchesToFrames)
 // --- text atlas -------------------------------------------------------------------------------
 
 TEST_F(WidgetLookTest, TextAtlasDrawsOneGlyphPerCharacterFromItsCharMap) {
-    TextAtlas* atlas = place(TextAtlas::create("0", "digits.png", 14, 20, "0"), {10, 5});
+    TextAtlas* atlas = place(TextAtlas::create("0", "digits_strip.png", 14, 20, "0"), {10, 5});
     atlas->setString("000123");
     EXPECT_EQ(atlas->getString(), "000123");
     EXPECT_EQ(atlas->getContentSize(), Size(84, 20));
-    auto quads = renderer.frame().quadsOf("digits.png");
+    auto quads = renderer.frame().quadsOf("digits_strip.png");
     ASSERT_EQ(quads.size(), 6u);
     const float glyphX[] = {0, 0, 0, 14, 28, 42};
     for (size_t i = 0; i < quads.size(); ++i) {
@@ -164,9 +164,16 @@ TEST_F(WidgetLookTest, TextAtlasDrawsOneGlyphPerCharacterFromItsCharMap) {
         EXPECT_FLOAT_EQ(quads[i].world.ty, 5);
     }
     atlas->setString("9");
-    quads = renderer.frame().quadsOf("digits.png");
+    quads = renderer.frame().quadsOf("digits_strip.png");
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0].source.origin.x, 126);
+}
+
+TEST_F(WidgetLookTest, TextAtlasOnAPlaceholderStripWritesItsCharacters) {
+    TextAtlas* atlas = place(TextAtlas::create("0", "digits.png", 14, 20, "0"), {10, 5});
+    atlas->setString("042");
+    EXPECT_TRUE(renderer.frame().quadsOf("digits.png").empty());
+    EXPECT_EQ(renderer.texts, (std::vector<std::string>{"0", "4", "2"}));
 }
 
 TEST_F(WidgetLookTest, TextAtlasWithMissingCharMapKeepsItsTextAndSize) {
