@@ -25,16 +25,7 @@ void registerGameScenes() {
 
 void preloadMenuPasses() {
     writeStartSettings(engine::SettingsStore::shared());
-    for (int target = 1; target <= 3; ++target) {
-        const LoadingPass& pass = loadingPass(target);
-        for (const LoadStep& step : pass.steps) {
-            for (const ArmatureLoad& armature : step.armatures) LoadingScene::registerArmature(armature);
-            for (const SheetLoad& sheet : step.sheets) engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet.plist, sheet.picture);
-            for (const std::string& texture : step.textures) engine::TextureCache::shared().addImage(texture);
-            for (const FrameAnimationLoad& animation : step.animations) LoadingScene::registerFrameAnimation(animation);
-        }
-        LoadingScene::registerArmature(pass.last);
-    }
+    for (int target = 1; target <= 3; ++target) LoadingScene::registerPass(loadingPass(target), true);
     Global::instance()->loadCount = 3;
 }
 

@@ -119,15 +119,22 @@ bool LoadingScene::registerFrameAnimation(const FrameAnimationLoad& load) {
     return true;
 }
 
+bool LoadingScene::registerPass(const LoadingPass& pass, bool withLast) {
+    bool ok = true;
+    for (const LoadStep& step : pass.steps) {
+        for (const ArmatureLoad& armature : step.armatures) ok &= registerArmature(armature);
+        for (const SheetLoad& sheet : step.sheets) ok &= SpriteFrameCache::shared().addSpriteFramesWithFile(sheet.plist, sheet.picture);
+        for (const std::string& texture : step.textures) ok &= TextureCache::shared().addImage(texture) != nullptr;
+        for (const FrameAnimationLoad& animation : step.animations) ok &= registerFrameAnimation(animation);
+    }
+    if (withLast) ok &= registerArmature(pass.last);
+    return ok;
+}
+
 void LoadingScene::initSource() {
     ++Global::instance()->loadCount;
     LoadingPass pass = loadTarget == 4 ? battleLoadingPass(settings().getInt("selectPassIndex")) : loadingPass(loadTarget);
-    for (const LoadStep& step : pass.steps) {
-        for (const ArmatureLoad& armature : step.armatures) registerArmature(armature);
-        for (const SheetLoad& sheet : step.sheets) SpriteFrameCache::shared().addSpriteFramesWithFile(sheet.plist, sheet.picture);
-        for (const std::string& texture : step.textures) TextureCache::shared().addImage(texture);
-        for (const FrameAnimationLoad& animation : step.animations) registerFrameAnimation(animation);
-    }
+    registerPass(pass, false);
     // The completion may come after the scene was left (a test or a quit); keep it alive until then.
     RefPtr<LoadingScene> self(this);
     ArmatureDataManager::shared().addArmatureFileInfoAsync(armaturePicture(pass.last.name, 0), armatureSheet(pass.last.name, 0),

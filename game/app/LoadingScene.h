@@ -14,6 +14,7 @@ class Widget;
 
 struct FrameAnimationLoad;
 struct ArmatureLoad;
+struct LoadingPass;
 
 class LoadingScene : public engine::Layer {
 public:
@@ -44,6 +45,9 @@ public:
     static bool registerFrameAnimation(const FrameAnimationLoad& load);
     /// Registers an armature synchronously, once per sheet.
     static bool registerArmature(const ArmatureLoad& load);
+    /// Registers every synchronous step of `pass` in order (and its last armature too, when
+    /// `withLast`); false when anything failed to load (each failure is reported by its loader).
+    static bool registerPass(const LoadingPass& pass, bool withLast);
 
 private:
     explicit LoadingScene(int target) : loadTarget(target) {}

@@ -10,6 +10,22 @@
 
 namespace enginetest {
 
+/// A node that counts its destructions, for ownership tests.
+struct CountedNode : engine::Node {
+    explicit CountedNode(int* destroyed) : destroyed_(destroyed) {}
+    ~CountedNode() override { ++*destroyed_; }
+    /// A new one owned by `parent` alone.
+    static CountedNode* addTo(engine::Node* parent, int* destroyed) {
+        auto* node = new CountedNode(destroyed);
+        parent->addChild(node);
+        node->release();
+        return node;
+    }
+
+private:
+    int* destroyed_;
+};
+
 /// Resets the director before and after each test and runs an empty scene.
 class EngineTest : public ::testing::Test {
 protected:

@@ -4,7 +4,11 @@
 
 #include "app/GameFlags.h"
 #include "app/Global.h"
+#include "app/GameScenes.h"
 #include "app/JavaBridge.h"
+#include "app/LoadingScene.h"
+#include "app/ResourceLists.h"
+#include "battle/MainScene.h"
 #include "app/PlaceholderScene.h"
 #include "app/SceneFlow.h"
 #include "audio/AudioEngine.h"
@@ -56,6 +60,21 @@ protected:
         for (int i = 0; i < frames; ++i) engine::Director::instance().mainLoop();
     }
     static engine::SettingsStore& settings() { return engine::SettingsStore::shared(); }
+    /// Registers what the menus and the level's loading pass would, then runs a battle of `level`
+    /// with `character` and steps one frame; returns the battle.
+    static MainScene* startBattle(int level, int character) {
+        static bool menusLoaded = false;
+        if (!menusLoaded) {
+            preloadMenuPasses();
+            menusLoaded = true;
+        }
+        LoadingScene::registerPass(battleLoadingPass(level), false);
+        settings().setInt("selectPassIndex", level);
+        settings().setInt("bearIndex", character);
+        engine::Director::instance().runWithScene(MainScene::scene());
+        step(1);
+        return mainS;
+    }
     /// The class name of the running scene's first child (the game's layer), or the scene's.
     static std::string runningLayer();
 

@@ -196,14 +196,8 @@ TEST_F(EngineTest, StoppingAndRemovingStopsActions) {
 
 TEST_F(EngineTest, RemoveSelfInASequenceEndsTheNodeSafely) {
     Scene* scene = startScene();
-    static int destroyed;
-    destroyed = 0;
-    struct Actor : Node {
-        ~Actor() override { ++destroyed; }
-    };
-    auto* actor = new Actor();
-    scene->addChild(actor);
-    actor->release();
+    int destroyed = 0;
+    auto* actor = enginetest::CountedNode::addTo(scene, &destroyed);
     bool after = false;
     actor->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })));
     step(10);

@@ -212,15 +212,11 @@ INSTANTIATE_TEST_SUITE_P(All, TransitionKinds,
                                            TransitionScene::Kind::FadeTilesTopRight, TransitionScene::Kind::ProgressOutIn));
 
 TEST_F(EngineTest, ReleasePoolFreesUnownedObjectsAtTheEndOfTheFrame) {
-    static int destroyed;
-    destroyed = 0;
-    struct Counted : Node {
-        ~Counted() override { ++destroyed; }
-    };
+    int destroyed = 0;
     startScene();
-    auto* orphan = new Counted();
+    auto* orphan = new enginetest::CountedNode(&destroyed);
     orphan->autorelease();
-    auto* kept = new Counted();
+    auto* kept = new enginetest::CountedNode(&destroyed);
     kept->autorelease();
     kept->retain();
     step(1);

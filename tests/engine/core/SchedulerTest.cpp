@@ -122,14 +122,8 @@ TEST_F(EngineTest, UnschedulingAndRemovingInsideCallbacksIsSafe) {
 
 TEST_F(EngineTest, NodeRemovingItselfInItsOwnTimerLivesUntilTheCallbackReturns) {
     Scene* scene = startScene();
-    static int destroyed;
-    destroyed = 0;
-    struct Actor : Node {
-        ~Actor() override { ++destroyed; }
-    };
-    auto* actor = new Actor();
-    scene->addChild(actor);
-    actor->release(); // the scene owns it now
+    int destroyed = 0;
+    auto* actor = enginetest::CountedNode::addTo(scene, &destroyed); // the scene owns it
     bool sawItAlive = false;
     actor->schedule([actor, &sawItAlive](float) {
         actor->removeFromParentAndCleanup(true);

@@ -40,19 +40,10 @@ protected:
 };
 
 TEST_F(ContentTest, EveryPassRegistersCompletely) {
-    auto run = [&](const LoadingPass& pass) {
-        for (const LoadStep& step : pass.steps) {
-            for (const ArmatureLoad& a : step.armatures) expect(LoadingScene::registerArmature(a), "armature " + a.name);
-            for (const SheetLoad& sheet : step.sheets) {
-                expect(SpriteFrameCache::shared().addSpriteFramesWithFile(sheet.plist, sheet.picture), "sheet " + sheet.plist);
-            }
-            for (const std::string& t : step.textures) expect(TextureCache::shared().addImage(t) != nullptr, "texture " + t);
-            for (const FrameAnimationLoad& f : step.animations) expect(LoadingScene::registerFrameAnimation(f), "animation " + f.name);
-        }
-        expect(LoadingScene::registerArmature(pass.last), "armature " + pass.last.name);
-    };
-    for (int target = 1; target <= 3; ++target) run(loadingPass(target));
-    for (int level = 1; level <= 6; ++level) run(battleLoadingPass(level));
+    for (int target = 1; target <= 3; ++target) expect(LoadingScene::registerPass(loadingPass(target), true), "pass " + std::to_string(target));
+    for (int level = 1; level <= 6; ++level) {
+        expect(LoadingScene::registerPass(battleLoadingPass(level), true), "battle pass of level " + std::to_string(level));
+    }
     EXPECT_TRUE(problems_.empty()) << report();
 }
 

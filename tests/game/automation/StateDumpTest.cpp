@@ -21,21 +21,6 @@ protected:
         DumpRegistry::clear();
         GameTest::TearDown();
     }
-    MainScene* battle(int level, int character) {
-        static bool preloaded = false;
-        if (!preloaded) {
-            preloadMenuPasses();
-            preloaded = true;
-        }
-        for (const LoadStep& loads : battleLoadingPass(level).steps) {
-            for (const ArmatureLoad& armature : loads.armatures) LoadingScene::registerArmature(armature);
-        }
-        settings().setInt("selectPassIndex", level);
-        settings().setInt("bearIndex", character);
-        Director::instance().runWithScene(MainScene::scene());
-        step(1);
-        return mainS;
-    }
     static const DumpValue& at(const DumpValue& root, const std::string& path) {
         static DumpValue scratch;
         static DumpValue missing = DumpValue::string("<missing>");
@@ -47,7 +32,7 @@ protected:
 };
 
 TEST_F(StateDumpTest, ABattleDumpsItsFieldsListsAndMainRoleByName) {
-    MainScene* scene = battle(2, 3);
+    MainScene* scene = startBattle(2, 3);
     ASSERT_TRUE(scene);
     DumpValue dump = StateDump::capture();
     EXPECT_EQ(at(dump, "scene.class").asString(), "MainScene");
@@ -79,7 +64,7 @@ TEST_F(StateDumpTest, ABattleDumpsItsFieldsListsAndMainRoleByName) {
 }
 
 TEST_F(StateDumpTest, ActorsAndTheMainRoleGetTheFieldsTheirWritersAdd) {
-    MainScene* scene = battle(1, 1);
+    MainScene* scene = startBattle(1, 1);
     ASSERT_TRUE(scene);
     Node* enemy = Node::create();
     enemy->setTag(7);
@@ -99,7 +84,7 @@ TEST_F(StateDumpTest, ActorsAndTheMainRoleGetTheFieldsTheirWritersAdd) {
 }
 
 TEST_F(StateDumpTest, ABattleThatIsGoneIsNotDumpedThoughMainSStillNamesIt) {
-    ASSERT_TRUE(battle(1, 1));
+    ASSERT_TRUE(startBattle(1, 1));
     Director::instance().replaceScene(PlaceholderScene::scene("SeclectPassScene", 0));
     step(3);
     ASSERT_NE(mainS, nullptr);

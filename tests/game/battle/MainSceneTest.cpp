@@ -15,24 +15,7 @@ using gametest::GameTest;
 
 namespace {
 
-class MainSceneTest : public GameTest {
-protected:
-    MainScene* battle(int level, int character) {
-        static bool preloaded = false;
-        if (!preloaded) {
-            preloadMenuPasses();
-            preloaded = true;
-        }
-        for (const LoadStep& loads : battleLoadingPass(level).steps) {
-            for (const ArmatureLoad& armature : loads.armatures) LoadingScene::registerArmature(armature);
-        }
-        settings().setInt("selectPassIndex", level);
-        settings().setInt("bearIndex", character);
-        Director::instance().runWithScene(MainScene::scene());
-        step(1);
-        return mainS;
-    }
-};
+using MainSceneTest = GameTest;
 
 struct MultiplierCase {
     int character, level, enemy, enemy2, boss, bombDamage;
@@ -42,7 +25,7 @@ class MultiplierTest : public MainSceneTest, public ::testing::WithParamInterfac
 
 TEST_P(MultiplierTest, FollowsTheCharacterAndLevelTable) {
     const MultiplierCase& c = GetParam();
-    MainScene* scene = battle(c.level, c.character);
+    MainScene* scene = startBattle(c.level, c.character);
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->enemyHpScale, c.enemy);
     EXPECT_EQ(scene->enemyHpScale2, c.enemy2);
@@ -80,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(CharacterByLevel, MultiplierTest, ::testing::ValuesIn(a
                          [](const auto& p) { return "C" + std::to_string(p.param.character) + "L" + std::to_string(p.param.level); });
 
 TEST_F(MainSceneTest, LevelCountersAndInitialisation) {
-    MainScene* scene = battle(3, 1);
+    MainScene* scene = startBattle(3, 1);
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->enemiesToKill, 160);
     EXPECT_EQ(scene->enemiesLeft, 159);
@@ -93,7 +76,7 @@ TEST_F(MainSceneTest, LevelCountersAndInitialisation) {
 }
 
 TEST_F(MainSceneTest, BackgroundWrapsOneTileAFrame) {
-    MainScene* scene = battle(2, 3);
+    MainScene* scene = startBattle(2, 3);
     ASSERT_TRUE(scene && scene->bgSpriteA && scene->bgSpriteB);
     // Both tiles below zero in the same frame: only A wraps now, B on the next frame.
     scene->bgSpriteA->setPositionY(3);
@@ -106,7 +89,7 @@ TEST_F(MainSceneTest, BackgroundWrapsOneTileAFrame) {
 }
 
 TEST_F(MainSceneTest, BackgroundScrollsOnceThePlayStartsAndTheCoinStageFourTimesFaster) {
-    MainScene* scene = battle(1, 2);
+    MainScene* scene = startBattle(1, 2);
     ASSERT_TRUE(scene && scene->bgSpriteA);
     float y = scene->bgSpriteA->getPositionY();
     step(1);
@@ -126,7 +109,7 @@ TEST_F(MainSceneTest, BackgroundScrollsOnceThePlayStartsAndTheCoinStageFourTimes
 }
 
 TEST_F(MainSceneTest, SteeringClampsAndLeansOnlyOnAChangeOfDirection) {
-    MainScene* scene = battle(1, 1);
+    MainScene* scene = startBattle(1, 1);
     ASSERT_TRUE(scene && scene->mainRole);
     scene->mainRole->setPosition(390, 100);
     Director::instance().touchBegan({200, 200});
@@ -144,7 +127,7 @@ TEST_F(MainSceneTest, SteeringClampsAndLeansOnlyOnAChangeOfDirection) {
 
 TEST_F(MainSceneTest, MusicOfTheBossAndTheCoinStageOnlyWithSound) {
     settings().setBool("sound", true);
-    MainScene* scene = battle(1, 1);
+    MainScene* scene = startBattle(1, 1);
     scene->playBGM(2);
     EXPECT_EQ(audio_->currentMusic(), "sound/boss1.mp3");
     scene->playBGM(3);
@@ -156,7 +139,7 @@ TEST_F(MainSceneTest, MusicOfTheBossAndTheCoinStageOnlyWithSound) {
 }
 
 TEST_F(MainSceneTest, LivesShowHeartsThenAPlusAndTheRest) {
-    MainScene* scene = battle(1, 1);
+    MainScene* scene = startBattle(1, 1);
     ASSERT_TRUE(scene && scene->hud);
     auto shown = [&](const char* name) {
         ui::Widget* w = ui::seekWidgetByName(scene->hud, name);
