@@ -42,13 +42,13 @@ bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
-    if (!frame || !init()) return false;
+    if (!frame || !Sprite::init()) return false; // not the virtual one: subclasses build on these
     setSpriteFrame(frame);
     return true;
 }
 
 bool Sprite::initWithTexture(Texture* texture) {
-    if (!texture || !init()) return false;
+    if (!texture || !Sprite::init()) return false;
     setTexture(texture);
     return true;
 }

@@ -1,0 +1,40 @@
+// A running battle for the actor tests: the menu passes and the level's armatures registered,
+// the battle scene entered and one frame run.
+#pragma once
+
+#include "game/GameHarness.h"
+
+#include "app/GameScenes.h"
+#include "app/LoadingScene.h"
+#include "app/ResourceLists.h"
+#include "battle/MainScene.h"
+
+namespace gametest {
+
+class BattleTest : public GameTest {
+protected:
+    MainScene* battle(int level = 1, int character = 1) {
+        static bool preloaded = false;
+        if (!preloaded) {
+            preloadMenuPasses();
+            preloaded = true;
+        }
+        for (const LoadStep& loads : battleLoadingPass(level).steps) {
+            for (const ArmatureLoad& armature : loads.armatures) LoadingScene::registerArmature(armature);
+        }
+        settings().setInt("selectPassIndex", level);
+        settings().setInt("bearIndex", character);
+        engine::Director::instance().runWithScene(MainScene::scene());
+        step(1);
+        return mainS;
+    }
+    /// Whether `node` is a child of `parent`.
+    static bool isChildOf(const engine::Node* node, const engine::Node* parent) {
+        for (const engine::Node* child : parent->getChildren()) {
+            if (child == node) return true;
+        }
+        return false;
+    }
+};
+
+} // namespace gametest
