@@ -5,11 +5,14 @@
 #include "actions/ProgressFromTo.h"
 #include "actions/Animate.h"
 #include "actions/CallFunc.h"
+#include "actions/RemoveSelf.h"
 #include "actions/RepeatForever.h"
+#include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
 #include "app/CoinText.h"
 #include "app/GameFlags.h"
 #include "armature/Armature.h"
+#include "field/Shake.h"
 #include "armature/ArmatureAnimation.h"
 #include "armature/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
@@ -314,6 +317,21 @@ void MainScene::gemDone() {
     if (coinBgA) coinBgA->removeFromParent();
     if (coinBgB) coinBgB->removeFromParent();
     coinBgA = coinBgB = nullptr;
+}
+
+void MainScene::removeTishi() {
+    if (moneyHintSprite) {
+        moneyHintSprite->removeFromParentAndCleanup(true);
+        moneyHintSprite = nullptr;
+    }
+    if (moneyContinueNumber) {
+        moneyContinueNumber->setScale(2);
+        moneyContinueNumber->runAction(ScaleTo::create(1, 1));
+    }
+    if (moneyContinueBadge) {
+        moneyContinueBadge->runAction(Sequence::create(Shake::create(1, 15, false), RemoveSelf::create()));
+    }
+    moneyContinueBadge = moneyContinueNumber = nullptr;
 }
 
 void MainScene::stopMainRoleAttack() {

@@ -3,7 +3,7 @@
 // call back into it.
 //
 // Built so far: the fields, initialisation, the per-frame order, the scrolling background and the
-// coin-stage background, steering, the music and the weapons' start and stop. The player is the
+// coin-stage background and its streak reward, steering, the music and the weapons' start and stop. The player is the
 // character's armature until the character classes exist; the level script's opening step starts
 // play at once until the dialogues exist; the pause overlay is a stand-in that pauses the engine.
 #pragma once
@@ -59,6 +59,9 @@ public:
     void addBg_money();
     void bgMoneyMove(float dt);
     void gemDone();
+    /// The coin stage's streak reward: the hint goes, the badge's number pops and the badge shakes
+    /// for 1 s, then leaves.
+    void removeTishi();
 
     // --- collisions (filled as the actors arrive) -------------------------------------------
     /// Appends to `set` the rectangles of the contours registered for picture `name`.
@@ -130,6 +133,10 @@ public:
     engine::Sprite* coinBgA = nullptr;
     engine::Sprite* coinBgB = nullptr;
     engine::Layer* carrierLayer = nullptr;
+    /// Coin-stage hint and streak badge (with its number), while they are shown.
+    engine::Node* moneyHintSprite = nullptr;
+    engine::Node* moneyContinueBadge = nullptr;
+    engine::Node* moneyContinueNumber = nullptr;
     bool attackEnabled = true;
 
     // HUD

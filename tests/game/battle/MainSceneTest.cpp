@@ -5,8 +5,11 @@
 #include "app/GameScenes.h"
 #include "app/LoadingScene.h"
 #include "app/ResourceLists.h"
+#include <cmath>
+
 #include "armature/Armature.h"
 #include "battle/MainScene.h"
+#include "base/RefPtr.h"
 #include "scene/Sprite.h"
 #include "ui/Text.h"
 
@@ -163,6 +166,29 @@ TEST_F(MainSceneTest, LivesShowHeartsThenAPlusAndTheRest) {
             EXPECT_EQ(label->getString(), c.number);
         }
     }
+}
+
+TEST_F(MainSceneTest, StreakRewardPopsTheNumberShakesTheBadgeThenRemovesIt) {
+    MainScene* scene = startBattle(1, 1);
+    ASSERT_TRUE(scene);
+    RefPtr<Node> hint = Node::create(), badge = Node::create(), number = Node::create();
+    scene->addChild(hint.get());
+    scene->addChild(badge.get(), 8002);
+    badge->addChild(number.get());
+    badge->setPosition(240, 600);
+    scene->moneyHintSprite = hint.get();
+    scene->moneyContinueBadge = badge.get();
+    scene->moneyContinueNumber = number.get();
+    scene->removeTishi();
+    EXPECT_EQ(hint->getParent(), nullptr);
+    EXPECT_FLOAT_EQ(number->getScale(), 2);
+    step(30);
+    EXPECT_EQ(badge->getParent(), scene);
+    EXPECT_LE(std::abs(badge->getPositionX() - 240), 15.0f);
+    step(30);
+    EXPECT_EQ(badge->getParent(), nullptr); // gone after its 1 s shake
+    EXPECT_FLOAT_EQ(number->getScale(), 1);
+    EXPECT_EQ(scene->moneyContinueBadge, nullptr);
 }
 
 TEST(CoinText, PadsToSixDigitsAndShowsLongerNumbersWhole) {
