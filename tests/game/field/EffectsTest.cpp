@@ -4,6 +4,7 @@
 #include "armature/Armature.h"
 #include "audio/AudioEngine.h"
 #include "base/RefPtr.h"
+#include "base/ReleasePool.h"
 #include "cache/AnimationCache.h"
 #include "field/EnemyExplode.h"
 #include "field/GemExplode.h"
@@ -89,6 +90,7 @@ TEST(ShakeAction, StartsStillAndDrawsTwoFreshNumbersAStep) {
     EXPECT_EQ(node->getPositionY(), 20);
     EXPECT_EQ(shake->clone(), nullptr);
     EXPECT_EQ(shake->reverse(), nullptr);
+    engine::ReleasePool::shared().drain(); // no frame runs here to free what was created
 }
 
 // The armature effects stay exactly until their movement completes.
