@@ -17,6 +17,13 @@ namespace {
 
 std::unique_ptr<LayoutReader> gShared;
 
+// An authored size stretches the widget's pictures to it; else the widget takes its picture's size.
+void applyAuthoredSize(Widget* w, const WidgetData& d) {
+    if (!d.size) return;
+    w->setSizeFollowsPicture(false);
+    w->setContentSize(*d.size);
+}
+
 Widget* makeWidget(const WidgetData& d) {
     switch (d.type) {
     case WidgetData::Type::Panel: {
@@ -29,10 +36,7 @@ Widget* makeWidget(const WidgetData& d) {
     }
     case WidgetData::Type::Button: {
         Button* b = Button::create();
-        if (d.size) {
-            b->setSizeFollowsPicture(false);
-            b->setContentSize(*d.size);
-        }
+        applyAuthoredSize(b, d);
         b->loadTextures(d.normal, d.pressed, d.disabled, d.source);
         b->setTitleFontSize(d.fontSize);
         b->setTitleColor(d.titleColor);
@@ -41,19 +45,13 @@ Widget* makeWidget(const WidgetData& d) {
     }
     case WidgetData::Type::ImageView: {
         ImageView* v = ImageView::create();
-        if (d.size) {
-            v->setSizeFollowsPicture(false);
-            v->setContentSize(*d.size);
-        }
+        applyAuthoredSize(v, d);
         v->loadTexture(d.picture, d.source);
         return v;
     }
     case WidgetData::Type::LoadingBar: {
         LoadingBar* b = LoadingBar::create();
-        if (d.size) {
-            b->setSizeFollowsPicture(false);
-            b->setContentSize(*d.size);
-        }
+        applyAuthoredSize(b, d);
         b->loadTexture(d.picture, d.source);
         b->setPercent(d.percent);
         b->setDirection(d.direction);

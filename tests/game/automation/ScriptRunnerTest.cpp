@@ -30,6 +30,16 @@ protected:
         if (!director.hasEnded()) runner_.runEnded(director.getFrameCount());
         return runner_.verdict();
     }
+    // A plain scene holding one hidden button named "Button_hidden", entered.
+    static void startWithHiddenButton() {
+        Scene* scene = Scene::create();
+        auto* button = ui::Button::create();
+        button->setName("Button_hidden");
+        button->setVisible(false);
+        scene->addChild(button);
+        Director::instance().runWithScene(scene);
+        step(1);
+    }
     static void start(SceneId id) {
         Director::instance().runWithScene(SceneFlow::make(id));
         step(1);
@@ -130,13 +140,7 @@ TEST_F(ScriptRunnerTest, TapWidgetTapsTheCentreOfTheVisibleWidgetOfThatName) {
 }
 
 TEST_F(ScriptRunnerTest, TapWidgetWithoutSuchAVisibleWidgetIsABadScript) {
-    Scene* scene = Scene::create();
-    auto* button = ui::Button::create();
-    button->setName("Button_hidden");
-    button->setVisible(false);
-    scene->addChild(button);
-    Director::instance().runWithScene(scene);
-    step(1);
+    startWithHiddenButton();
     EXPECT_EQ(run("wait 1\ntap-widget Button_nope\n"), V::BadScript);
     EXPECT_EQ(runner_.exitCode(), 2);
     ASSERT_EQ(messages_.size(), 1u);
@@ -146,13 +150,7 @@ TEST_F(ScriptRunnerTest, TapWidgetWithoutSuchAVisibleWidgetIsABadScript) {
 }
 
 TEST_F(ScriptRunnerTest, TapWidgetOnAHiddenWidgetSaysSo) {
-    Scene* scene = Scene::create();
-    auto* button = ui::Button::create();
-    button->setName("Button_hidden");
-    button->setVisible(false);
-    scene->addChild(button);
-    Director::instance().runWithScene(scene);
-    step(1);
+    startWithHiddenButton();
     EXPECT_EQ(run("tap-widget Button_hidden\n"), V::BadScript);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_NE(messages_[0].find("the widget \"Button_hidden\" is hidden"), std::string::npos) << messages_[0];
