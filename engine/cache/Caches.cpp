@@ -71,8 +71,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile, con
     return true;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithText(const std::string& text, const std::string& sheetFile,
-                                               const std::string& textureFile, std::string& error) {
+bool SpriteFrameCache::parseSheet(const std::string& text, const std::string& sheetFile, SheetDescription& out,
+                                  std::string& error) {
     JsonDocument doc;
     if (!doc.parse(text, sheetFile)) {
         error = doc.error();
@@ -85,21 +85,11 @@ bool SpriteFrameCache::addSpriteFramesWithText(const std::string& text, const st
     const auto& root = doc.root();
     if (!root.IsObject()) return fail("$", "expected an object");
     if (!root.HasMember("frames") || !root["frames"].IsObject()) return fail("frames", "expected an object of frames");
-    std::string textureName = textureFile;
-    if (textureName.empty()) {
-        if (!root.HasMember("texture") || !root["texture"].IsString()) return fail("texture", "expected the sheet's picture name");
-        textureName = root["texture"].GetString();
+    out = {};
+    if (root.HasMember("texture")) {
+        if (!root["texture"].IsString()) return fail("texture", "expected the sheet's picture name");
+        out.texture = root["texture"].GetString();
     }
-    FileUtils& files = FileUtils::shared();
-    bool realSheet = files.isFileExist(textureName);
-    Texture* sheet = realSheet ? TextureCache::shared().addImage(textureName) : nullptr;
-    if (realSheet && !sheet) return fail("texture", "picture \"" + textureName + "\" cannot be read");
-    // Validate everything before registering anything: a broken sheet adds no frames.
-    struct Parsed {
-        std::string name;
-        Rect rect;
-    };
-    std::vector<Parsed> parsed;
     for (const auto& entry : root["frames"].GetObject()) {
         std::string name(entry.name.GetString(), entry.name.GetStringLength());
         std::string path = "frames." + name;
@@ -115,28 +105,48 @@ bool SpriteFrameCache::addSpriteFramesWithText(const std::string& text, const st
         if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 || r[2] > 8192 || r[3] > 8192) {
             return fail(path + ".rect", "x, y must be >= 0 and width, height 1 to 8192");
         }
-        if (sheet && (r[0] + r[2] > sheet->getPixelsWide() || r[1] + r[3] > sheet->getPixelsHigh())) {
-            return fail(path + ".rect", "lies outside the picture " + textureName);
-        }
-        parsed.push_back({name, Rect(float(r[0]), float(r[1]), float(r[2]), float(r[3]))});
+        out.frames.emplace_back(name, Rect(float(r[0]), float(r[1]), float(r[2]), float(r[3])));
     }
-    for (const Parsed& p : parsed) {
+    return true;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithText(const std::string& text, const std::string& sheetFile,
+                                               const std::string& textureFile, std::string& error) {
+    SheetDescription sheetData;
+    if (!parseSheet(text, sheetFile, sheetData, error)) return false;
+    auto fail = [&](const std::string& path, const std::string& reason) {
+        error = sheetFile + ": " + path + ": " + reason;
+        return false;
+    };
+    std::string textureName = textureFile.empty() ? sheetData.texture : textureFile;
+    if (textureName.empty()) return fail("texture", "expected the sheet's picture name");
+    FileUtils& files = FileUtils::shared();
+    bool realSheet = files.isFileExist(textureName);
+    Texture* sheet = realSheet ? TextureCache::shared().addImage(textureName) : nullptr;
+    if (realSheet && !sheet) return fail("texture", "picture \"" + textureName + "\" cannot be read");
+    // Check everything before registering anything: a broken sheet adds no frames.
+    for (const auto& [name, rect] : sheetData.frames) {
+        if (sheet && (rect.getMaxX() > float(sheet->getPixelsWide()) || rect.getMaxY() > float(sheet->getPixelsHigh()))) {
+            return fail("frames." + name + ".rect", "lies outside the picture " + textureName);
+        }
+    }
+    for (const auto& [frameName, frameRect] : sheetData.frames) {
         if (realSheet) {
-            addSpriteFrame(SpriteFrame::create(sheet, p.rect), p.name);
+            addSpriteFrame(SpriteFrame::create(sheet, frameRect), frameName);
             continue;
         }
         // Placeholder content: the frame's own placeholder, else a plain labelled box of its size.
         PlaceholderCatalog& catalog = PlaceholderCatalog::shared();
-        if (!catalog.find(p.name)) {
+        if (!catalog.find(frameName)) {
             PlaceholderSpec spec;
-            spec.width = int(p.rect.size.width);
-            spec.height = int(p.rect.size.height);
-            spec.label = p.name.substr(0, p.name.rfind('.'));
-            catalog.add(p.name, spec);
+            spec.width = int(frameRect.size.width);
+            spec.height = int(frameRect.size.height);
+            spec.label = frameName.substr(0, frameName.rfind('.'));
+            catalog.add(frameName, spec);
         }
-        Texture* own = TextureCache::shared().addImage(p.name);
-        if (!own) return fail("frames." + p.name, "no picture for this frame");
-        addSpriteFrame(SpriteFrame::create(own, Rect(0, 0, float(own->getPixelsWide()), float(own->getPixelsHigh()))), p.name);
+        Texture* own = TextureCache::shared().addImage(frameName);
+        if (!own) return fail("frames." + frameName, "no picture for this frame");
+        addSpriteFrame(SpriteFrame::create(own, Rect(0, 0, float(own->getPixelsWide()), float(own->getPixelsHigh()))), frameName);
     }
     return true;
 }

@@ -10,6 +10,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +27,13 @@ public:
     /// The same from text (validator and tests).
     bool addSpriteFramesWithText(const std::string& text, const std::string& sheetFile, const std::string& textureFile,
                                  std::string& error);
+    /// What a sheet description says, checked but not registered.
+    struct SheetDescription {
+        std::string texture; ///< "" when the description names none
+        std::vector<std::pair<std::string, Rect>> frames;
+    };
+    /// Parses and checks a sheet description (the validator uses it too); false with `error`.
+    static bool parseSheet(const std::string& text, const std::string& sheetFile, SheetDescription& out, std::string& error);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     /// The frame, or null (reported once).
     SpriteFrame* getSpriteFrameByName(const std::string& name);

@@ -3,6 +3,7 @@
 #include "armature/ArmatureDataManager.h"
 #include "armature/ArmatureFileData.h"
 #include "cache/PlaceholderCatalog.h"
+#include "cache/SpriteFrameCache.h"
 #include "data/JsonDocument.h"
 #include "files/FileUtils.h"
 #include "scene/ParticleSystem.h"
@@ -58,22 +59,8 @@ std::string ContentValidator::validateText(const std::string& path, const std::s
     }
     case Kind::Sheet: {
         // The frames' rectangles and types; the picture itself is checked as a picture.
-        JsonDocument doc;
-        if (!doc.parse(text, path)) {
-            error = doc.error();
-        } else if (!doc.root().IsObject() || !doc.root().HasMember("frames") || !doc.root()["frames"].IsObject()) {
-            error = path + ": frames: expected an object of frames";
-        } else {
-            for (const auto& frame : doc.root()["frames"].GetObject()) {
-                const auto& v = frame.value;
-                bool ok = v.IsObject() && v.HasMember("rect") && v["rect"].IsArray() && v["rect"].Size() == 4;
-                for (unsigned i = 0; ok && i < 4; ++i) ok = v["rect"][i].IsInt() && v["rect"][i].GetInt() >= 0;
-                if (!ok) {
-                    error = path + ": frames." + frame.name.GetString() + ".rect: expected [x, y, width, height] in whole pixels";
-                    break;
-                }
-            }
-        }
+        SpriteFrameCache::SheetDescription sheet;
+        SpriteFrameCache::parseSheet(text, path, sheet, error);
         break;
     }
     case Kind::Layout: {
