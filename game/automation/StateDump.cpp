@@ -13,6 +13,7 @@
 #include "battle/MainScene.h"
 #include "director/Director.h"
 #include "director/TransitionScene.h"
+#include "player/MainRole_Armature.h"
 #include "scene/Label.h"
 #include "scene/ProgressTimer.h"
 #include "scene/Scene.h"
@@ -193,8 +194,7 @@ std::unordered_set<const Node*> liveNodes(const MainScene& scene) {
     return out;
 }
 
-// `lives` is the battle's count until the character keeps its own (its writer then replaces it).
-DumpValue mainRole(const engine::Armature& role, int lives) {
+DumpValue mainRole(const MainRole_Armature& role) {
     DumpValue out = DumpValue::object();
     out.set("class", s(role.className()));
     out.set("x", r(role.getPositionX()));
@@ -204,7 +204,21 @@ DumpValue mainRole(const engine::Armature& role, int lives) {
     out.set("movement", s(animation ? animation->getCurrentMovementID() : ""));
     out.set("movementIndex", i(animation ? animation->getCurrentMovementIndex() : -1));
     out.set("playing", b(animation && animation->isPlaying()));
-    out.set("lives", i(lives));
+    out.set("lives", i(role.lives));
+    out.set("state", i(role.state));
+    out.set("invincible", b(role.invincible));
+    out.set("controllable", i(role.controllable));
+    out.set("hasShield", b(role.hasShield));
+    out.set("damageTaken", i(role.damageTaken));
+    out.set("firePowerLevel", i(role.firePowerLevel));
+    out.set("firePowerBonus", i(role.firePowerBonus));
+    out.set("fireLevel", i(role.fireLevel()));
+    out.set("firePeriod", i(role.firePeriod));
+    out.set("savedFirePeriod", i(role.savedFirePeriod));
+    out.set("volleyCounter", i(role.volleyCounter));
+    out.set("auxCounter", i(role.auxCounter));
+    out.set("attackEnabled", b(role.attackEnabled));
+    out.set("opacity", i(role.getOpacity()));
     DumpRegistry::writeMainRole(role, out);
     return out;
 }
@@ -315,8 +329,6 @@ DumpValue StateDump::battle(const MainScene& scene) {
     out.set("leanState", s(leanName(scene.leanState)));
     out.set("moneyCatchCount", i(scene.moneyCatchCount));
     out.set("iconFileName", s(scene.iconFileName));
-    out.set("attackEnabled", b(scene.attackEnabled));
-    out.set("lives", i(scene.lives));
     out.set("roleRects", rects(scene.roleRects));
     DumpValue contours = DumpValue::object();
     for (const auto& [name, set] : scene.contourRects) contours.set(name, i(static_cast<long long>(set.size())));
@@ -342,7 +354,7 @@ DumpValue StateDump::battle(const MainScene& scene) {
                                                                                 : DumpValue());
     out.set("hud", std::move(hud));
     addLists(scene, out);
-    out.set("mainRole", scene.mainRole && live.count(scene.mainRole) ? mainRole(*scene.mainRole, scene.lives) : DumpValue());
+    out.set("mainRole", scene.mainRole && live.count(scene.mainRole) ? mainRole(*scene.mainRole) : DumpValue());
     return out;
 }
 

@@ -2,9 +2,9 @@
 #include "battle/MainScene.h"
 #include "base/Create.h"
 
-#include "actions/ProgressFromTo.h"
 #include "actions/Animate.h"
 #include "actions/CallFunc.h"
+#include "actions/ProgressFromTo.h"
 #include "actions/RemoveSelf.h"
 #include "actions/RepeatForever.h"
 #include "actions/ScaleTo.h"
@@ -12,7 +12,6 @@
 #include "app/CoinText.h"
 #include "app/GameFlags.h"
 #include "armature/Armature.h"
-#include "field/Shake.h"
 #include "armature/ArmatureAnimation.h"
 #include "armature/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
@@ -21,7 +20,10 @@
 #include "cache/AnimationCache.h"
 #include "cache/TextureCache.h"
 #include "director/Director.h"
+#include "field/Shake.h"
 #include "input/EventDispatcher.h"
+#include "player/MainRoleRoster.h"
+#include "player/MainRole_Armature.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "settings/SettingsStore.h"
@@ -36,7 +38,9 @@ using namespace engine;
 
 namespace {
 
-SettingsStore& settings() { return SettingsStore::shared(); }
+SettingsStore& settings() {
+    return SettingsStore::shared();
+}
 
 // Per level: enemies to kill at the start, carrier appearances, bomb damage before halving.
 struct LevelRow {
@@ -58,9 +62,8 @@ constexpr std::array<MultiplierRow, 7> kMultipliers{{
     {4, 2, 3, 12, 2, 2},
 }};
 
-// Per character: armature, contour of the collision rectangles, face armature and its place, icon.
+// Per character: contour of the collision rectangles, face armature and its place, icon.
 struct CharacterRow {
-    const char* armature;
     const char* contour;
     const char* face;
     Vec2 facePosition;
@@ -68,25 +71,26 @@ struct CharacterRow {
     const char* iconFrame;
 };
 constexpr std::array<CharacterRow, 4> kCharacters{{
-    {"ZQV_MainRole_AnimalArmature2", "ML_motuo1", "ZQV_Effect_MLFace_Armature", {66, 732}, "ZQV_UI_mainScene/XIcon_ML.png", "MLIcon.png"},
-    {"ZQV_MainRole_AnimalArmature3", "PY_run_1", "ZQV_Effect_PYFace_Armature", {69, 731}, "ZQV_UI_mainScene/XIcon_PY.png", "PYIcon.png"},
-    {"ZQV_MainRole_AnimalArmature1", "KV_run_1", "ZQV_Effect_KVFace_Armature", {67, 734}, "ZQV_UI_mainScene/XIcon_KV.png", "KVIcon.png"},
-    {"ZQV_MainRole_AnimalArmature4", "DRN_run_1", "ZQV_Effect_DRNFace_Armature", {69, 731}, "ZQV_UI_mainScene/XIcon_DRN.png", "DRNIcon.png"},
+    {"ML_motuo1", "ZQV_Effect_MLFace_Armature", {66, 732}, "ZQV_UI_mainScene/XIcon_ML.png", "MLIcon.png"},
+    {"PY_run_1", "ZQV_Effect_PYFace_Armature", {69, 731}, "ZQV_UI_mainScene/XIcon_PY.png", "PYIcon.png"},
+    {"KV_run_1", "ZQV_Effect_KVFace_Armature", {67, 734}, "ZQV_UI_mainScene/XIcon_KV.png", "KVIcon.png"},
+    {"DRN_run_1", "ZQV_Effect_DRNFace_Armature", {69, 731}, "ZQV_UI_mainScene/XIcon_DRN.png", "DRNIcon.png"},
 }};
 
 // The contour sets each level fills.
 const std::vector<std::vector<const char*>> kLevelContours = {
     {"yunshu_1", "shuiguoche_1", "lakuangche_1", "chache_1", "shougeji_1", "boss_1"},
     {"youguanche_1", "box_che_1", "chache_1", "yunshu_1", "lakuangche_1", "shougeji_1", "boss_heiguoxia_3"},
-    {"box_che_1", "lakuangche_1", "shuiguoche_1", "chache_1", "yellowCar_01", "shougeji_1", "dianjuche_1", "boss_motuo_3_1", "greenCar_01"},
-    {"yellowCar_01", "yunshu_1", "enemy_plane_1_1", "enemy_plane_4_1", "chache_1", "shougeji_1", "shuiguoche_1", "saoraoji_1", "boss_feiji_2_2"},
-    {"enemy_plane_1_1", "enemy_plane_4_1", "saoraoji_1", "yunshu_1", "shuiguoche_1", "chache_1", "shougeji_1", "blueCar_01", "boss_6_1",
-     "xiaoboss_3_1", "dianjuche_1"},
+    {"box_che_1", "lakuangche_1", "shuiguoche_1", "chache_1", "yellowCar_01", "shougeji_1", "dianjuche_1", "boss_motuo_3_1",
+     "greenCar_01"},
+    {"yellowCar_01", "yunshu_1", "enemy_plane_1_1", "enemy_plane_4_1", "chache_1", "shougeji_1", "shuiguoche_1", "saoraoji_1",
+     "boss_feiji_2_2"},
+    {"enemy_plane_1_1", "enemy_plane_4_1", "saoraoji_1", "yunshu_1", "shuiguoche_1", "chache_1", "shougeji_1", "blueCar_01",
+     "boss_6_1", "xiaoboss_3_1", "dianjuche_1"},
     {"boss_1", "boss_heiguoxia_3", "boss_6_1", "boss_feiji_2_2", "boss_motuo_3_1", "boss_car_4_1"},
 };
 
-template <class T>
-T* widget(ui::Widget* root, const char* name) {
+template <class T> T* widget(ui::Widget* root, const char* name) {
     return dynamic_cast<T*>(ui::seekWidgetByName(root, name));
 }
 
@@ -169,12 +173,7 @@ bool MainScene::init() {
     bearIndex = settings().getInt("bearIndex");
     if (bearIndex >= 1 && bearIndex <= 4) {
         const CharacterRow& character = kCharacters[size_t(bearIndex - 1)];
-        mainRole = Armature::create(character.armature);
-        if (mainRole) {
-            mainRole->setPosition(240, 150);
-            addChild(mainRole, 10);
-            mainRole->getAnimation()->play("run");
-        }
+        mainRole = MainRoleRoster::create(this, bearIndex);
         setRect(character.contour, roleRects);
         if (bearIndex == 3) schedule(&MainScene::addluntaiyin, 0.04f);
         face = Armature::create(character.face);
@@ -206,7 +205,8 @@ bool MainScene::init() {
     buttonHudun = widget<ui::Button>(hud, "Button_hudun");
     buttonBack = widget<ui::Button>(hud, "Button_back");
     auto wire = [this](ui::Button* button, void (MainScene::*handler)(Ref*, TouchType)) {
-        if (button) button->addTouchEventListener([this, handler](Ref* sender, TouchType type) { (this->*handler)(sender, type); });
+        if (button)
+            button->addTouchEventListener([this, handler](Ref* sender, TouchType type) { (this->*handler)(sender, type); });
     };
     wire(buttonShengji, &MainScene::buttonShengjiCallback);
     wire(buttonJiaqiang, &MainScene::buttonjiaqiangCallback);
@@ -215,7 +215,6 @@ bool MainScene::init() {
     wire(buttonBack, &MainScene::buttonpauseCallback);
     if (buttonJiaqiang) buttonJiaqiang->setTouchEnabled(false);
     bombCount = settings().getInt("daZhaoNum");
-    lives = settings().getInt("life");
     setupHudBars();
     setLabelLife();
 
@@ -238,10 +237,14 @@ void MainScene::showMoney() {
     if (labelMoney) labelMoney->setString(coinText(money));
 }
 
-// Until the dialogues exist the opening step starts play at once; later steps come with the script.
+// Until the dialogues exist the opening step does what the end of the opening dialogue does:
+// play starts and an owned shield goes on. Later steps come with the script.
 void MainScene::addEnemy(float) {
     int step = waveStep++;
-    if (step == 0) startGame();
+    if (step == 0) {
+        startGame();
+        continueUseHundun();
+    }
 }
 
 void MainScene::startGame() {
@@ -250,6 +253,7 @@ void MainScene::startGame() {
 }
 
 void MainScene::reStartGame() {
+    if (mainRole && mainRole->attackEnabled && !holdsFire()) mainRole->swithAttack();
     schedule(&MainScene::bgMove);
     scheduleUpdate();
     schedule(&MainScene::updateCollisionWithEnemyBulletAndEnemy);
@@ -257,10 +261,26 @@ void MainScene::reStartGame() {
     setAllButtonEnable(true);
 }
 
+// The tests between the enemies and the bullets come with the enemies; the character's own
+// shapes are ready (roleRects, missileCollisionWithMainRole).
 void MainScene::update(float) {}
 void MainScene::updateCollisionWithMainRole(float) {}
 void MainScene::updateCollisionWithEnemyBulletAndEnemy(float) {}
+void MainScene::updateDaZhaoCollisionWithBullet(float) {}
+void MainScene::updateDaZhaoCollisionWithEnemy(float) {}
+void MainScene::updateDunExplodeCollisionWithEnemyBullet(float) {}
 void MainScene::addluntaiyin(float) {}
+
+void MainScene::missileCollisionWithMainRole(const Rect& area) {
+    if (!mainRole || mainRole->invincible) return;
+    const AffineTransform& toScene = mainRole->getNodeToParentTransform();
+    for (const Rect& rect : roleRects) {
+        if (toScene.applyToRect(rect).intersectsRect(area)) {
+            mainRole->collisionWithFatalBullet(10);
+            return;
+        }
+    }
+}
 
 void MainScene::setRect(const std::string& name, std::vector<Rect>& set) {
     const TextureData* data = ArmatureDataManager::shared().getTextureData(name);
@@ -335,13 +355,18 @@ void MainScene::removeTishi() {
 }
 
 void MainScene::stopMainRoleAttack() {
+    if (mainRole) {
+        mainRole->firePeriod = mainRole->savedFirePeriod;
+        mainRole->stopAttack();
+    }
     if (buttonJiaqiang) buttonJiaqiang->setTouchEnabled(false);
 }
 
 void MainScene::restartMainRoleAttack() {
-    attackEnabled = true;
+    if (mainRole) mainRole->attackEnabled = true;
     if (buttonDazhao) buttonDazhao->setTouchEnabled(true);
     if (buttonJiaqiang) buttonJiaqiang->setTouchEnabled(true);
+    if (mainRole && mainRole->state != MAINROLE_DEAD) mainRole->swithAttack();
 }
 
 void MainScene::playBGM(int kind) {

@@ -3,9 +3,11 @@
 // call back into it.
 //
 // Built so far: the fields, initialisation, the per-frame order, the scrolling background and the
-// coin-stage background and its streak reward, steering, the music and the weapons' start and stop. The player is the
-// character's armature until the character classes exist; the level script's opening step starts
-// play at once until the dialogues exist; the pause overlay is a stand-in that pauses the engine.
+// coin-stage background and its streak reward, the player's character, steering, the HUD buttons
+// (rage, bomb, shield, level-up), the props' operations, the music and the weapons' start and
+// stop. The level script's opening step starts play at once until the dialogues exist; the pause
+// overlay is a stand-in that pauses the engine; the tests between enemies and bullets come with
+// the enemies.
 #pragma once
 
 #include "base/Rect.h"
@@ -30,8 +32,10 @@ class Button;
 class ImageView;
 class Text;
 class TextAtlas;
-}
-}
+} // namespace ui
+} // namespace engine
+
+class MainRole_Armature;
 
 class MainScene : public engine::Layer {
 public:
@@ -50,6 +54,8 @@ public:
     void startGame();
     void reStartGame();
     void stopMainRoleAttack();
+    /// Whether a warning, boss or coin phase (battlePhase 1, 2, 3 or 5) holds the player's fire.
+    bool holdsFire() const { return battlePhase == 1 || battlePhase == 2 || battlePhase == 3 || battlePhase == 5; }
     void restartMainRoleAttack();
     /// Music of `kind`: 2 the boss music, 3 the coin stage (nothing when sound is off).
     void playBGM(int kind);
@@ -69,6 +75,17 @@ public:
     void updateCollisionWithMainRole(float dt);
     void updateCollisionWithEnemyBulletAndEnemy(float dt);
     void addluntaiyin(float dt);
+    /// While a bomb runs: it clears the hazards and enemy bullets (every frame) and hurts the
+    /// enemies (every 0.5 s).
+    void updateDaZhaoCollisionWithBullet(float dt);
+    void updateDaZhaoCollisionWithEnemy(float dt);
+    /// While a shield burst's ring grows: enemy bullets on or inside it are cancelled.
+    void updateDunExplodeCollisionWithEnemyBullet(float dt);
+    /// A boss missile's burst `area`: 10 damage to the character inside it unless invincible.
+    void missileCollisionWithMainRole(const engine::Rect& area);
+    /// The character died: its collisions stop, the scene's own timers and actions pause and the
+    /// character's bullets go.
+    void GameOver();
 
     // --- HUD and controls -------------------------------------------------------------------
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
@@ -86,6 +103,28 @@ public:
     /// Builds the rage and shield rings and the counters; the rage ring empties in 2 s first.
     void setupHudBars();
     void setAllButtonEnable(bool enable);
+    void setAllEnable(bool enable) { setAllButtonEnable(enable); }
+    /// Shows `count` on the shield counter.
+    void showShieldCount(int count);
+
+    // --- bomb, shield and props --------------------------------------------------------------
+    /// Starts a bomb: 30 × "bishaLevel" + 120 frames, a volley of three rockets every 30.
+    void useDaZhao();
+    /// One frame of the running bomb.
+    void addDaZhao(float dt);
+    /// Puts a one-hit shield on the character for 5 × "hudunLevel" + 10 seconds.
+    void useHuDun();
+    /// The shield button's work: spends an owned shield when none is on.
+    void UseHundun();
+    /// Puts the next owned shield on, if any and none is on.
+    void continueUseHundun();
+    /// The shield's time is over (or it broke): it goes and the next owned one follows.
+    virtual void removeHundunBar(float dt);
+    /// The character died at once: the shield's timer and ring stop.
+    void quickDeadRemoveHundunBar();
+    void propOfAddHuDun();
+    void propOfAddDaZhao();
+    void propOfAddGongji();
     /// Raises the pause overlay (once), pausing the music and stopping the effects.
     virtual void pauseCallback();
 
@@ -96,7 +135,7 @@ public:
         roleLaserList, propList, laserList, airdropList, upMissileList;
 
     // --- fields -----------------------------------------------------------------------------
-    engine::Armature* mainRole = nullptr;
+    MainRole_Armature* mainRole = nullptr;
     std::vector<engine::Rect> roleRects;
     /// The enemies' collision rectangles by contour name.
     std::map<std::string, std::vector<engine::Rect>> contourRects;
@@ -137,7 +176,6 @@ public:
     engine::Node* moneyHintSprite = nullptr;
     engine::Node* moneyContinueBadge = nullptr;
     engine::Node* moneyContinueNumber = nullptr;
-    bool attackEnabled = true;
 
     // HUD
     engine::ui::Widget* hud = nullptr;
@@ -150,8 +188,6 @@ public:
     engine::ui::Widget* bossLv = nullptr;
     engine::ProgressTimer* rageBar = nullptr;
     engine::ProgressTimer* shieldBar = nullptr;
-    /// Lives until the character keeps its own count.
-    int lives = 0;
     engine::Armature* face = nullptr;
     engine::ArmatureAnimation* faceAnimation = nullptr;
 
@@ -159,4 +195,8 @@ protected:
     MainScene() = default;
     /// Shows `money` on the HUD, six digits.
     void showMoney();
+    /// Runs the shield ring from full to empty over `seconds`, when the shield ends.
+    void runShieldTime(float seconds);
+    /// Stops the shield's timer and empties its ring.
+    void stopShieldTime();
 };

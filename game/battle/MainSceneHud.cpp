@@ -1,4 +1,7 @@
 // MainScene: steering, the HUD buttons, coins and the pause.
+#include "actions/CallFunc.h"
+#include "actions/ProgressFromTo.h"
+#include "actions/Sequence.h"
 #include "app/GameFlags.h"
 #include "app/SceneFlow.h"
 #include "armature/Armature.h"
@@ -8,12 +11,13 @@
 #include "director/Director.h"
 #include "input/KeyCode.h"
 #include "input/Touch.h"
-#include "settings/SettingsStore.h"
-#include "actions/CallFunc.h"
-#include "actions/ProgressFromTo.h"
-#include "actions/Sequence.h"
+#include "player/DaZhao2.h"
+#include "player/Hudun.h"
+#include "player/MainRoleBullet.h"
+#include "player/MainRole_Armature.h"
 #include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
+#include "settings/SettingsStore.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Text.h"
@@ -28,10 +32,27 @@ namespace {
 void buttonSound(bool soundOn) {
     if (soundOn) AudioEngine::shared().playEffect("sound/button.mp3");
 }
+// A ring from "jiaqiangBar.png" at the centre of `button`, sweeping the other way round.
+ProgressTimer* ringOn(ui::Button* button) {
+    Sprite* picture = Sprite::create("jiaqiangBar.png");
+    if (!button || !picture) return nullptr;
+    ProgressTimer* ring = ProgressTimer::create(picture);
+    ring->setType(ProgressTimer::Type::Radial);
+    ring->setReverseDirection(true);
+    ring->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
+    button->addChild(ring);
+    return ring;
+}
+
+void showCount(ui::Widget* hud, const char* name, int count) {
+    if (auto* atlas = dynamic_cast<ui::TextAtlas*>(ui::seekWidgetByName(hud, name))) atlas->setString(std::to_string(count));
+}
 
 } // namespace
 
-bool MainScene::onTouchBegan(Touch*, Event*) { return true; }
+bool MainScene::onTouchBegan(Touch*, Event*) {
+    return true;
+}
 
 // The finger moves the character by its own movement, clamped to the playfield; the character
 // leans only when the direction changes.
@@ -65,16 +86,149 @@ void MainScene::buttonShengjiCallback(Ref*, TouchType type) {
     SceneFlow::battleLevelUp();
 }
 
+// Rage is ready when its ring is empty and no warning, boss or coin phase holds fire.
 void MainScene::buttonjiaqiangCallback(Ref*, TouchType type) {
-    if (type == TouchType::Ended) buttonSound(soundOn);
+    if (type != TouchType::Ended) return;
+    if (!rageBar || rageBar->getPercentage() != 0 || holdsFire() || !mainRole || bearIndex < 1 || bearIndex > 4) {
+        buttonSound(soundOn);
+        return;
+    }
+    static constexpr const char* kRageSounds[] = {"sound/MLbaozou.mp3", "sound/PYbaozou.mp3", "sound/KVbaozou.mp3",
+                                                  "sound/DRNbaozou.mp3"};
+    if (soundOn) AudioEngine::shared().playEffect(kRageSounds[bearIndex - 1]);
+    mainRole->baoZou();
+    rageBar->runAction(ProgressFromTo::create(30, 100, 0));
 }
 
 void MainScene::buttonhudunCallback(Ref*, TouchType type) {
-    if (type == TouchType::Ended) buttonSound(soundOn);
+    if (type != TouchType::Ended) return;
+    buttonSound(soundOn);
+    UseHundun();
+}
+
+void MainScene::UseHundun() {
+    if (!mainRole || mainRole->hasShield) return;
+    int owned = SettingsStore::shared().getInt("hudunNum");
+    if (owned <= 0) return;
+    useHuDun();
+    SettingsStore::shared().setInt("hudunNum", owned - 1);
+    showShieldCount(owned - 1);
 }
 
 void MainScene::buttondazhaoCallback(Ref*, TouchType type) {
-    if (type == TouchType::Ended) buttonSound(soundOn);
+    if (type != TouchType::Ended) return;
+    buttonSound(soundOn);
+    if (bombActive) return;
+    int owned = SettingsStore::shared().getInt("daZhaoNum");
+    if (owned <= 0) return;
+    useDaZhao();
+    bombCount = owned - 1;
+    showCount(hud, "LabelAtlas_dazhao", bombCount);
+    SettingsStore::shared().setInt("daZhaoNum", bombCount);
+}
+
+// --- the bomb ----------------------------------------------------------------------------------
+
+void MainScene::useDaZhao() {
+    bombActive = true;
+    bombDuration = 30 * SettingsStore::shared().getInt("bishaLevel") + 120;
+    schedule(&MainScene::updateDaZhaoCollisionWithBullet);
+    schedule(&MainScene::updateDaZhaoCollisionWithEnemy, 0.5f);
+    schedule(&MainScene::addDaZhao);
+}
+
+// A volley of three rockets every 30 frames, none in the bomb's last 69 frames.
+void MainScene::addDaZhao(float) {
+    int old = bombTick++;
+    if (bombDuration < old) {
+        bombActive = false;
+        unschedule(&MainScene::updateDaZhaoCollisionWithBullet);
+        unschedule(&MainScene::updateDaZhaoCollisionWithEnemy);
+        unschedule(&MainScene::addDaZhao);
+        bombTick = 29;
+    } else if (bombTick >= bombDuration - 69) {
+        return;
+    } else if (bombTick % 30 == 0) {
+        for (Vec2 from : {Vec2{240, 0}, Vec2{100, -100}, Vec2{380, -100}}) DaZhao2::create(this, from, 0, 15);
+    }
+}
+
+void MainScene::propOfAddDaZhao() {
+    if (bombActive) {
+        bombTick = 29;
+    } else {
+        useDaZhao();
+    }
+}
+
+// --- shields -------------------------------------------------------------------------------------
+
+void MainScene::useHuDun() {
+    float seconds = float(5 * SettingsStore::shared().getInt("hudunLevel") + 10);
+    runShieldTime(seconds);
+    if (mainRole) {
+        if (Hudun* shield = Hudun::create(this)) mainRole->addHudun(shield, 1);
+    }
+}
+
+void MainScene::runShieldTime(float seconds) {
+    if (shieldBar) {
+        shieldBar->stopAllActions();
+        shieldBar->runAction(ProgressFromTo::create(seconds, 100, 0));
+    }
+    unschedule(&MainScene::removeHundunBar);
+    scheduleOnce(&MainScene::removeHundunBar, seconds);
+}
+
+void MainScene::stopShieldTime() {
+    unschedule(&MainScene::removeHundunBar);
+    if (shieldBar) {
+        shieldBar->stopAllActions();
+        shieldBar->setPercentage(0);
+    }
+}
+
+void MainScene::removeHundunBar(float) {
+    stopShieldTime();
+    if (mainRole && mainRole->hasShield) mainRole->removeHudun();
+    continueUseHundun();
+}
+
+void MainScene::continueUseHundun() {
+    if (!mainRole || mainRole->hasShield) return;
+    int owned = SettingsStore::shared().getInt("hudunNum");
+    if (owned > 0) {
+        useHuDun();
+        SettingsStore::shared().setInt("hudunNum", --owned);
+    }
+    showShieldCount(owned);
+}
+
+void MainScene::quickDeadRemoveHundunBar() {
+    stopShieldTime();
+}
+
+void MainScene::propOfAddHuDun() {
+    if (mainRole && mainRole->hasShield) {
+        runShieldTime(float(5 * SettingsStore::shared().getInt("hudunLevel") + 15));
+    } else {
+        useHuDun();
+    }
+}
+
+void MainScene::showShieldCount(int count) {
+    showCount(hud, "LabelAtlas_hudun", count);
+}
+
+// --- fire power ----------------------------------------------------------------------------------
+
+void MainScene::propOfAddGongji() {
+    if (!mainRole) return;
+    mainRole->firePowerBonus += 1;
+    if (mainRole->attackEnabled && mainRole->firePeriod == mainRole->savedFirePeriod) {
+        mainRole->stopAttack();
+        mainRole->swithAttack();
+    }
 }
 
 void MainScene::buttonpauseCallback(Ref*, TouchType type) {
@@ -87,26 +241,6 @@ void MainScene::addMoney(int amount) {
     showMoney();
 }
 
-namespace {
-
-// A ring from "jiaqiangBar.png" at the centre of `button`, sweeping the other way round.
-ProgressTimer* ringOn(ui::Button* button) {
-    Sprite* picture = Sprite::create("jiaqiangBar.png");
-    if (!button || !picture) return nullptr;
-    ProgressTimer* ring = ProgressTimer::create(picture);
-    ring->setType(ProgressTimer::Type::Radial);
-    ring->setReverseDirection(true);
-    ring->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
-    button->addChild(ring);
-    return ring;
-}
-
-void showCount(ui::Widget* hud, const char* name, int count) {
-    if (auto* atlas = dynamic_cast<ui::TextAtlas*>(ui::seekWidgetByName(hud, name))) atlas->setString(std::to_string(count));
-}
-
-} // namespace
-
 void MainScene::setupHudBars() {
     rageBar = ringOn(buttonJiaqiang);
     shieldBar = ringOn(buttonHudun);
@@ -116,7 +250,7 @@ void MainScene::setupHudBars() {
                                                 if (buttonJiaqiang) buttonJiaqiang->setTouchEnabled(true);
                                             })));
     }
-    showCount(hud, "LabelAtlas_hudun", SettingsStore::shared().getInt("hudunNum"));
+    showShieldCount(SettingsStore::shared().getInt("hudunNum"));
     showCount(hud, "LabelAtlas_dazhao", bombCount);
 }
 
@@ -124,6 +258,7 @@ void MainScene::setLabelLife() {
     auto* label = dynamic_cast<ui::Text*>(ui::seekWidgetByName(hud, "Label_life"));
     ui::Widget* plus = ui::seekWidgetByName(hud, "plus");
     ui::Widget* hearts[2] = {ui::seekWidgetByName(hud, "lifeHeart1"), ui::seekWidgetByName(hud, "lifeHeart2")};
+    int lives = mainRole ? mainRole->lives : 0;
     if (lives > 2) {
         if (label) {
             float w = label->getContentSize().width;
@@ -148,6 +283,13 @@ void MainScene::setAllButtonEnable(bool enable) {
     for (ui::Button* button : {buttonShengji, buttonJiaqiang, buttonDazhao, buttonHudun}) {
         if (button) button->setTouchEnabled(enable);
     }
+}
+
+void MainScene::GameOver() {
+    unschedule(&MainScene::updateCollisionWithMainRole);
+    pause();
+    for (Node* bullet : roleBulletList) static_cast<MainRoleBullet*>(bullet)->removeSelf();
+    roleBulletList.clear();
 }
 
 // Stand-in for the pause overlay: the battle freezes and stays silent until the engine resumes.

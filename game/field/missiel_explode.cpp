@@ -19,13 +19,9 @@ bool missiel_explode::init() {
     getAnimation()->playWithIndex(0);
     setPosition(position_);
     hitBox = getBoundingBox();
-    missileCollisionWithMainRole(hitBox);
+    scene->missileCollisionWithMainRole(hitBox);
     scene->addChild(this, 10);
     return true;
-}
-
-void missiel_explode::missileCollisionWithMainRole(const Rect&) {
-    // Filled in with the character's collision test (MainScene::missileCollisionWithMainRole).
 }
 
 void missiel_explode::animationEvent(Armature*, MovementEventType type, const std::string&) {

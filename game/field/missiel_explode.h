@@ -25,9 +25,5 @@ protected:
     missiel_explode(MainScene* owner, const engine::Vec2& position) : scene(owner), position_(position) {}
 
 private:
-    /// The burst's one damage test. The character's collision code is to route this to
-    /// MainScene::missileCollisionWithMainRole(box) (10 damage unless invincible).
-    void missileCollisionWithMainRole(const engine::Rect& box);
-
     engine::Vec2 position_;
 };

@@ -1,5 +1,6 @@
 // The beam's emitter: a glow that grows on the character for half a second, then gives way to
-// the beam itself (MainRoleBullet_laser) at the same place.
+// the beam itself (MainRoleBullet_laser) at the same place. With no scene it is the
+// character-select preview's emitter and its beam is only drawn.
 #pragma once
 
 #include "scene/Sprite.h"
@@ -9,7 +10,7 @@ class MainScene;
 class LaserHead : public engine::Sprite {
 public:
     /// An emitter at `position` in `owner`'s space, added to `owner`; `permanent` beams last
-    /// until the character ends them.
+    /// until the character ends them. `scene` null: a preview emitter.
     static LaserHead* create(MainScene* scene, engine::Node* owner, const engine::Vec2& position, bool permanent);
     /// Builds the emitter (a sprite's init() must stay the plain one: the picture loaders call it).
     bool initHead();

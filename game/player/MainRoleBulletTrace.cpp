@@ -25,7 +25,13 @@ constexpr Trail kTrails[] = {{30, "streak1.png", 14}, {40, "streak2.png", 21}, {
 
 MainRoleBulletTrace* MainRoleBulletTrace::create(MainScene* scene, const Vec2& position, float angle, float speed, int spinStep,
                                                  int damage, const std::string& picture) {
-    return initAndAutorelease(new MainRoleBulletTrace(scene, position, angle, speed, spinStep, damage, picture),
+    return initAndAutorelease(new MainRoleBulletTrace(scene, nullptr, position, angle, speed, spinStep, damage, picture),
+                              [](MainRoleBulletTrace* b) { return b->initTrace(); });
+}
+
+MainRoleBulletTrace* MainRoleBulletTrace::createPreview(Node* panel, const Vec2& position, float angle, float speed, int spinStep,
+                                                        int damage, const std::string& picture) {
+    return initAndAutorelease(new MainRoleBulletTrace(nullptr, panel, position, angle, speed, spinStep, damage, picture),
                               [](MainRoleBulletTrace* b) { return b->initTrace(); });
 }
 
@@ -43,7 +49,7 @@ bool MainRoleBulletTrace::initTrace() {
     for (const Trail& trail : kTrails) {
         if (trail.damage != damage) continue;
         streak = MotionStreak::create(0.3f, 7, trail.stroke, Color3B{255, 255, 255}, trail.texture);
-        scene->addChild(streak.get(), 100);
+        (preview_ ? preview_ : scene)->addChild(streak.get(), 100);
     }
     schedule(&MainRoleBulletTrace::onUpdate);
     return true;
@@ -55,6 +61,11 @@ bool MainRoleBulletTrace::flyAlongRotation() {
     return getPositionY() < -500 || getPositionY() > 1500 || getPositionX() < -500 || getPositionX() > 1000;
 }
 
+void MainRoleBulletTrace::leave() {
+    if (scene) scene->roleBulletList.eraseObject(this);
+    removeSelf();
+}
+
 bool MainRoleBulletTrace::targetInList() const {
     return target && scene->enemyList.contains(target);
 }
@@ -63,14 +74,12 @@ void MainRoleBulletTrace::updateRotationAndMove(float) {
     float rotation = getRotation() + static_cast<float>(spinStep);
     if ((spinStep > 0 && rotation > 360) || (spinStep < 0 && rotation < 0)) {
         unschedule(&MainRoleBulletTrace::updateRotationAndMove);
-        schedule(&MainRoleBulletTrace::seekEnemy, 0.1f);
+        // A preview bullet looks for nothing: its own straight flight goes on.
+        if (scene) schedule(&MainRoleBulletTrace::seekEnemy, 0.1f);
         rotation = 0;
     }
     setRotation(rotation);
-    if (flyAlongRotation()) {
-        scene->roleBulletList.eraseObject(this);
-        removeSelf();
-    }
+    if (flyAlongRotation()) leave();
 }
 
 void MainRoleBulletTrace::move(float) {
@@ -84,10 +93,9 @@ void MainRoleBulletTrace::move(float) {
 }
 
 void MainRoleBulletTrace::move1(float) {
-    if (flyAlongRotation()) {
-        scene->roleBulletList.eraseObject(this);
-        removeSelf();
-    }
+    bool outside = flyAlongRotation();
+    // A preview bullet flies straight up after its loop and leaves its panel above y 900.
+    if (scene ? outside : getPositionY() > 900) leave();
 }
 
 void MainRoleBulletTrace::seekEnemy(float) {

@@ -33,7 +33,7 @@ bool MainRoleBullet_laser::initLaser() {
     setPosition(position_);
     owner->addChild(this, 1000);
     play(this, "mainRoleLaserAnimation");
-    scene->roleLaserList.pushBack(this);
+    if (scene) scene->roleLaserList.pushBack(this);
 
     head = Sprite::create();
     head->setPosition(45, 10);
@@ -44,7 +44,16 @@ bool MainRoleBullet_laser::initLaser() {
     addChild(hit);
     play(hit, "laserHurtAnimation");
 
-    schedule(&MainRoleBullet_laser::updateLaserCollisionWithEnemy);
+    active_ = true;
+    if (scene) {
+        schedule(&MainRoleBullet_laser::updateLaserCollisionWithEnemy);
+    } else {
+        // Nothing to hit in a preview: the beam shows at once at its full length.
+        beamLength = kLength;
+        setTextureRect(Rect(0, 0, kWidth, kLength));
+        setVisible(true);
+        hit->setPositionY(kLength);
+    }
     if (!permanent_) scheduleOnce(&MainRoleBullet_laser::removeSelf, 0.45f);
     return true;
 }
@@ -88,7 +97,8 @@ void MainRoleBullet_laser::removeSelf(float) {
 }
 
 void MainRoleBullet_laser::removeSelf() {
-    if (!isScheduled(&MainRoleBullet_laser::updateLaserCollisionWithEnemy)) return;
+    if (!active_) return;
+    active_ = false;
     unschedule(&MainRoleBullet_laser::updateLaserCollisionWithEnemy);
     setVisible(false);
     runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create()));

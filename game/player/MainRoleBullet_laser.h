@@ -1,6 +1,8 @@
 // The character's beam: a column drawn up from the character to the nearest enemy it touches
 // (770 points when it touches none), taking 1 hit point a frame from that enemy. It hangs on the
-// character, joins roleLaserList and, unless permanent, ends 0.45 s after it appeared.
+// character, joins roleLaserList and, unless permanent, ends 0.45 s after it appeared. A beam
+// with no scene (the character-select preview) joins no list, tests nothing and is drawn full
+// length.
 #pragma once
 
 #include "base/Rect.h"
@@ -13,7 +15,7 @@ class MainScene;
 class MainRoleBullet_laser : public engine::Sprite {
 public:
     /// A beam at `position` in `owner`'s space, added to `owner` at z-order 1000 and listed in
-    /// `scene`'s roleLaserList.
+    /// `scene`'s roleLaserList; with `scene` null, a preview beam in no list.
     static MainRoleBullet_laser* create(MainScene* scene, engine::Node* owner, const engine::Vec2& position, bool permanent);
     /// Builds the beam (a sprite's init() must stay the plain one: the picture loaders call it).
     bool initLaser();
@@ -53,4 +55,6 @@ private:
 
     engine::Vec2 position_;
     bool permanent_;
+    /// Shown and not yet ended.
+    bool active_ = false;
 };

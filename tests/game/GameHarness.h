@@ -3,17 +3,17 @@
 #pragma once
 
 #include "app/GameFlags.h"
-#include "app/Global.h"
 #include "app/GameScenes.h"
+#include "app/Global.h"
 #include "app/JavaBridge.h"
 #include "app/LoadingScene.h"
-#include "app/ResourceLists.h"
-#include "battle/MainScene.h"
 #include "app/PlaceholderScene.h"
+#include "app/ResourceLists.h"
 #include "app/SceneFlow.h"
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
 #include "base/Random.h"
+#include "battle/MainScene.h"
 #include "director/Director.h"
 #include "files/FileUtils.h"
 #include "scene/Scene.h"
@@ -63,17 +63,21 @@ protected:
     /// Registers what the menus and the level's loading pass would, then runs a battle of `level`
     /// with `character` and steps one frame; returns the battle.
     static MainScene* startBattle(int level, int character) {
-        static bool menusLoaded = false;
-        if (!menusLoaded) {
-            preloadMenuPasses();
-            menusLoaded = true;
-        }
+        registerMenuPasses();
         LoadingScene::registerPass(battleLoadingPass(level), false);
         settings().setInt("selectPassIndex", level);
         settings().setInt("bearIndex", character);
         engine::Director::instance().runWithScene(MainScene::scene());
         step(1);
         return mainS;
+    }
+    /// Registers what the three menu loading passes register, once per process; unlike a real
+    /// start it writes no settings, so every test sees only the settings it made.
+    static void registerMenuPasses() {
+        static bool registered = false;
+        if (registered) return;
+        for (int target = 1; target <= 3; ++target) LoadingScene::registerPass(loadingPass(target), true);
+        registered = true;
     }
     /// The class name of the running scene's first child (the game's layer), or the scene's.
     static std::string runningLayer();

@@ -1,6 +1,7 @@
 // The state dump of a running battle: MainScene's fields by name, the actor lists with fields
 // added by registered writers, the main role; no battle for a stale mainS; the node tree's caps;
 // the settings and the effects of the frame that just ended.
+#include "player/MainRole_Armature.h"
 #include "game/GameHarness.h"
 
 #include "app/GameScenes.h"
@@ -45,10 +46,10 @@ TEST_F(StateDumpTest, ABattleDumpsItsFieldsListsAndMainRoleByName) {
     EXPECT_EQ(at(dump, "battle.lists.enemyList.length").asInt(), 0);
     EXPECT_EQ(at(dump, "battle.lists.upMissileList.items.length").asInt(), 0);
     EXPECT_DOUBLE_EQ(at(dump, "battle.mainRole.x").asNumber(), 240);
-    EXPECT_DOUBLE_EQ(at(dump, "battle.mainRole.y").asNumber(), 150);
+    EXPECT_DOUBLE_EQ(at(dump, "battle.mainRole.y").asNumber(), scene->mainRole->getPositionY());
     EXPECT_EQ(at(dump, "battle.mainRole.movement").asString(), "run");
-    EXPECT_EQ(at(dump, "battle.mainRole.class").asString(), "Armature");
-    EXPECT_EQ(at(dump, "battle.mainRole.lives").asInt(), scene->lives);
+    EXPECT_EQ(at(dump, "battle.mainRole.class").asString(), "MainRole_AnimalArmatureKV");
+    EXPECT_EQ(at(dump, "battle.mainRole.lives").asInt(), scene->mainRole->lives);
     EXPECT_EQ(at(dump, "battle.hud.buttonDazhao.name").asString(), "Button_dazhao");
     EXPECT_TRUE(at(dump, "flags.isInMainScene").asBool());
     EXPECT_TRUE(at(dump, "flags.mainS").asBool());
@@ -58,7 +59,7 @@ TEST_F(StateDumpTest, ABattleDumpsItsFieldsListsAndMainRoleByName) {
           "soundOn",       "bombActive",    "bombTick",      "bombDuration", "bombCount",     "battlePhase",     "enemiesLeft",
           "carriersLeft",  "monkeyCount",   "owlCount",      "hazardTick",   "hazardWave",    "finalBossFlag",   "boss",
           "bossRushCount", "dialogueIndex", "dialogueLine",  "speakTicks",   "faceLoopCount", "moneyCatchCount", "roleRects",
-          "contourRects",  "bgSpriteA",     "shieldCenter",  "lives"}) {
+          "contourRects",  "bgSpriteA",     "shieldCenter"}) {
         EXPECT_TRUE(dump.find("battle")->find(field)) << field;
     }
 }

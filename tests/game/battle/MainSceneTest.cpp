@@ -1,4 +1,5 @@
 // The battle scene's tables, background scrolling, coin display and music.
+#include "player/MainRole_Armature.h"
 #include "game/GameHarness.h"
 
 #include "app/CoinText.h"
@@ -154,7 +155,7 @@ TEST_F(MainSceneTest, LivesShowHeartsThenAPlusAndTheRest) {
         const char* number;
     };
     for (const Case& c : {Case{1, true, false, false, ""}, Case{2, true, true, false, ""}, Case{5, true, true, true, "3"}}) {
-        scene->lives = c.lives;
+        scene->mainRole->lives = c.lives;
         scene->setLabelLife();
         EXPECT_EQ(shown("lifeHeart1"), c.heart1) << c.lives;
         EXPECT_EQ(shown("lifeHeart2"), c.heart2) << c.lives;

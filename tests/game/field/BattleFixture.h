@@ -7,18 +7,20 @@
 #include "app/GameScenes.h"
 #include "app/LoadingScene.h"
 #include "app/ResourceLists.h"
+#include "app/SettingsKeys.h"
 #include "battle/MainScene.h"
 
 namespace gametest {
 
 class BattleTest : public GameTest {
 protected:
+    /// A game that has been started once: the first-start settings are written.
+    void SetUp() override {
+        GameTest::SetUp();
+        writeStartSettings(settings());
+    }
     MainScene* battle(int level = 1, int character = 1) {
-        static bool preloaded = false;
-        if (!preloaded) {
-            preloadMenuPasses();
-            preloaded = true;
-        }
+        registerMenuPasses();
         for (const LoadStep& loads : battleLoadingPass(level).steps) {
             for (const ArmatureLoad& armature : loads.armatures) LoadingScene::registerArmature(armature);
         }

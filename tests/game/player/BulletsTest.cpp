@@ -362,3 +362,47 @@ TEST_F(HomingTest, SteeringBulletLeavesTheWideBoundsWithItsTrail) {
 }
 
 } // namespace
+
+namespace {
+
+// The preview's homing bullet: its trail and itself go into the panel, the launch loop runs as in
+// battle, then it flies straight up (enemies or not) and leaves above y 900 with its trail.
+TEST_F(HomingTest, PreviewBulletLoopsThenFliesStraightUpAndLeavesWithItsTrail) {
+    MainScene* scene = battle();
+    ASSERT_TRUE(scene);
+    Node* panel = Node::create();
+    scene->addChild(panel, 20000);
+    enemyAt(scene, {400, 500});
+    RefPtr<MainRoleBulletTrace> bullet(
+        MainRoleBulletTrace::createPreview(panel, {240, 100}, 180, 25, 45, 50, "traceBullet3.png"));
+    ASSERT_TRUE(bullet);
+    EXPECT_EQ(bullet->getParent(), panel);
+    EXPECT_FALSE(scene->roleBulletList.contains(bullet.get()));
+    EXPECT_EQ(bullet->damage, 50);
+    RefPtr<MotionStreak> streak(bullet->streak);
+    ASSERT_TRUE(streak);
+    EXPECT_EQ(streak->getParent(), panel);
+    EXPECT_EQ(streak->getLocalZOrder(), 100);
+    for (float rotation : {225.0f, 270.0f, 315.0f, 360.0f, 0.0f}) {
+        step(1);
+        EXPECT_EQ(bullet->getRotation(), rotation);
+    }
+    EXPECT_FALSE(bullet->isScheduled(&MainRoleBulletTrace::updateRotationAndMove));
+    float y = bullet->getPositionY(), x = bullet->getPositionX();
+    int frames = 0;
+    while (bullet->getParent() && frames < 100) {
+        EXPECT_NEAR(bullet->getPositionY(), y + 25.0f * float(frames), 1e-2);
+        EXPECT_NEAR(bullet->getPositionX(), x, 1e-3);
+        EXPECT_EQ(bullet->target, nullptr) << "a preview bullet chases nothing";
+        EXPECT_EQ(streak->getPosition(), bullet->getPosition());
+        step(1);
+        ++frames;
+    }
+    EXPECT_EQ(bullet->getParent(), nullptr);
+    EXPECT_EQ(streak->getParent(), nullptr);
+    EXPECT_GT(bullet->getPositionY(), 900);
+    EXPECT_LE(bullet->getPositionY() - 25, 900) << "it leaves on the first frame above 900";
+    EXPECT_FALSE(bullet->isScheduled(&MainRoleBulletTrace::seekEnemy));
+}
+
+} // namespace

@@ -122,3 +122,37 @@ TEST_F(LaserTest, BeamStopsAtTheNearerOfTwoEnemiesAndIgnoresOnesBesideIt) {
 }
 
 } // namespace
+
+namespace {
+
+// With no scene (the character-select preview) the beam joins no list, tests no enemy and is
+// drawn full length from the start; a short one still ends after its time.
+TEST_F(LaserTest, PreviewBeamIsDrawnFullLengthInNoListAndEndsLikeABattleOne) {
+    enemyAt({240, 400}, {60, 80}); // on the beam's line: a battle beam would stop at it
+    RefPtr<LaserHead> head(LaserHead::create(nullptr, owner_, {0, 40}, false));
+    ASSERT_TRUE(head);
+    EXPECT_TRUE(isChildOf(head.get(), owner_));
+    step(30);
+    MainRoleBullet_laser* beam = beamOf();
+    ASSERT_TRUE(beam);
+    RefPtr<MainRoleBullet_laser> kept(beam);
+    EXPECT_EQ(beam->scene, nullptr);
+    EXPECT_TRUE(scene_->roleLaserList.empty());
+    EXPECT_TRUE(beam->isVisible());
+    EXPECT_EQ(beam->beamLength, 770);
+    EXPECT_EQ(beam->hit->getPositionY(), 770);
+    EXPECT_FALSE(beam->isScheduled(&MainRoleBullet_laser::updateLaserCollisionWithEnemy));
+    BeamRenderer renderer;
+    beam->draw(renderer, RenderState{});
+    ASSERT_EQ(renderer.sizes.size(), 1u);
+    EXPECT_EQ(renderer.sizes[0].height, 770);
+    step(26);
+    EXPECT_TRUE(beam->isVisible());
+    step(1);
+    EXPECT_FALSE(beam->isVisible());
+    step(6);
+    EXPECT_EQ(kept->getParent(), nullptr);
+    EXPECT_EQ(scene_->enemyList.size(), 1u);
+}
+
+} // namespace

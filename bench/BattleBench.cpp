@@ -1,0 +1,111 @@
+// One battle frame of each character at its heaviest: fire level 9, in rage, after 10 s (600
+// frames) of firing, with no enemies. The measured frame is the whole engine step of the running
+// battle scene: the fire pattern's timers, every bullet's flight, beams, side shots, homing
+// bullets and their trails, the background and the HUD. Args: 1 ML, 2 PY, 3 KV, 4 DRN.
+// Instruction counts per frame under callgrind (Callgrind_BattleFrame steps exactly 100 measured
+// frames; divide what is collected by 100):
+//   valgrind --tool=callgrind --toggle-collect='*measuredBattleFrame*' zqv_bench --benchmark_filter='Callgrind_BattleFrame/3'
+#include "app/GameFlags.h"
+#include "app/GameScenes.h"
+#include "app/LoadingScene.h"
+#include "app/ResourceLists.h"
+#include "audio/AudioEngine.h"
+#include "base/Random.h"
+#include "battle/MainScene.h"
+#include "director/Director.h"
+#include "files/FileUtils.h"
+#include "player/MainRole_Armature.h"
+#include "settings/SettingsStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kFiringFrames = 600;
+
+/// A settings store in a fresh directory, removed again at the end.
+class ScratchSettings {
+public:
+    ScratchSettings() {
+        char pattern[] = "/tmp/zqv-bench-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        SettingsStore::shared().close();
+        SettingsStore::shared().open(dir_);
+    }
+    ~ScratchSettings() {
+        SettingsStore::shared().close();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+private:
+    std::string dir_;
+};
+
+const char* const kNames[] = {"", "ML", "PY", "KV", "DRN"};
+
+// Separate functions (never merged) so callgrind can collect the measured frames only.
+[[gnu::noipa]] void warmBattleFrame() {
+    Director::instance().mainLoop();
+}
+[[gnu::noipa]] void measuredBattleFrame() {
+    Director::instance().mainLoop();
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+    const int character = int(state.range(0));
+    Director& director = Director::instance();
+    director.reset();
+    ScratchSettings scratch;
+    FileUtils::shared().setAssetsRoot((std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string());
+    AudioEngine::shared().setBackend(nullptr);
+    Random::forceSeed(20261223);
+    static bool menusLoaded = false;
+    if (!menusLoaded) {
+        preloadMenuPasses();
+        menusLoaded = true;
+    }
+    LoadingScene::registerPass(battleLoadingPass(1), false);
+
+    SettingsStore& settings = SettingsStore::shared();
+    settings.setBool("isInit", true);
+    settings.setBool("sound", false);
+    settings.setInt("weiliLevel", 9);
+    settings.setInt("life", 3);
+    settings.setInt("diaolvLevel", 1000000); // rage outlasts the measurement
+    settings.setInt("selectPassIndex", 1);
+    settings.setInt("bearIndex", character);
+    director.runWithScene(MainScene::scene());
+    warmBattleFrame();
+    MainScene* scene = mainS;
+    if (!scene || !scene->mainRole) {
+        state.SkipWithError("no battle");
+        return;
+    }
+    // No level script: nothing but the character and what it fires.
+    scene->unschedule(&MainScene::addEnemy);
+    scene->mainRole->baoZou();
+    for (int f = 0; f < kFiringFrames; ++f) warmBattleFrame();
+
+    for (auto _ : state) measuredBattleFrame();
+
+    state.SetLabel(kNames[character]);
+    state.counters["bullets"] = double(scene->roleBulletList.size());
+    state.counters["sideShots"] = double(scene->spinBulletList.size());
+    state.counters["beams"] = double(scene->roleLaserList.size());
+    state.counters["enemies"] = double(scene->enemyList.size());
+    state.counters["firePeriod"] = scene->mainRole->firePeriod;
+    director.reset();
+    Random::forceSeed(std::nullopt);
+    mainS = nullptr;
+}
+BENCHMARK(BM_BattleFrame)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)->Name("Callgrind_BattleFrame")->DenseRange(1, 4)->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+} // namespace

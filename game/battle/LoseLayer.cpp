@@ -1,0 +1,51 @@
+// The lose overlay.
+#include "battle/LoseLayer.h"
+
+#include "actions/RepeatForever.h"
+#include "actions/ScaleTo.h"
+#include "actions/Sequence.h"
+#include "app/GameFlags.h"
+#include "app/SceneFlow.h"
+#include "base/Create.h"
+#include "battle/MainScene.h"
+#include "settings/SettingsStore.h"
+#include "ui/Button.h"
+#include "ui/LayoutReader.h"
+
+using namespace engine;
+
+LoseLayer* LoseLayer::create(MainScene* scene) {
+    return initAndAutorelease(new LoseLayer(scene));
+}
+
+bool LoseLayer::init() {
+    if (!initWithColor(Color4B(0, 0, 0, 100))) return false;
+    scene->addChild(this, 10001);
+    if (ui::Widget* layout = ui::LayoutReader::shared().widgetFromFile("ZQV_UI/ZQV_UI_lose.ExportJson")) {
+        addChild(layout, 1000);
+        using Handler = void (LoseLayer::*)(Ref*, ui::Widget::TouchEventType);
+        auto wire = [this, layout](const char* name, Handler handler) {
+            auto* button = dynamic_cast<ui::Button*>(ui::seekWidgetByName(layout, name));
+            if (button)
+                button->addTouchEventListener([this, handler](Ref* s, ui::Widget::TouchEventType t) { (this->*handler)(s, t); });
+            return button;
+        };
+        wire("Button_restart", &LoseLayer::buttonRestartCallback);
+        if (ui::Button* growup = wire("Button_growup", &LoseLayer::buttonGrowupCallback)) {
+            growup->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 1.2f), ScaleTo::create(0.3f, 1.0f))));
+        }
+    }
+    setColor({0, 0, 0});
+    setOpacity(100);
+    SettingsStore::shared().setInt("money", scene->money);
+    isReplayBGM = true;
+    return true;
+}
+
+void LoseLayer::buttonRestartCallback(Ref*, ui::Widget::TouchEventType type) {
+    if (type == ui::Widget::TouchEventType::Ended) SceneFlow::loseRestart();
+}
+
+void LoseLayer::buttonGrowupCallback(Ref*, ui::Widget::TouchEventType type) {
+    if (type == ui::Widget::TouchEventType::Ended) SceneFlow::loseUpgrade();
+}

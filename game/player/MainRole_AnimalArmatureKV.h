@@ -1,0 +1,38 @@
+// KV, character 3: heavy angled bullets, and at the top fire level two spinning side shots that
+// leave sideways, curve upward and cross the screen.
+#pragma once
+
+#include "player/MainRole_Armature.h"
+
+class MainRole_AnimalArmatureKV : public MainRole_Armature {
+public:
+    /// The battle character on `scene`.
+    static MainRole_AnimalArmatureKV* create(MainScene* scene);
+    /// The character-select preview on `panel`.
+    static MainRole_AnimalArmatureKV* createPreview(engine::Node* panel);
+
+    void attack0(float) override { attack(0); }
+    void attack1(float) override { attack(1); }
+    void attack2(float) override { attack(2); }
+    void attack3(float) override { attack(3); }
+    void attack4(float) override { attack(4); }
+    void attack5(float) override { attack(5); }
+    void attack6(float) override { attack(6); }
+    void attack7(float) override { attack(7); }
+    void attack8(float) override { attack(8); }
+    void attack9(float) override { attack(9); }
+    /// The top fire level with its side shots.
+    void showLayerattack1(float) override { attack(9); }
+    const char* className() const override { return "MainRole_AnimalArmatureKV"; }
+
+    /// Frames counted by the side shots' timer.
+    int sideVolleyCounter = 0;
+
+private:
+    using MainRole_Armature::MainRole_Armature;
+    bool initKV();
+    /// One frame of the pattern of `level`.
+    void attack(int level);
+    /// The side shots' timer (top level).
+    void sideShots();
+};
