@@ -46,6 +46,12 @@ public:
     /// Its movements (kept alive by the armature).
     const AnimationData* getAnimationData() const { return data_ ? &data_->animation : nullptr; }
 
+    /// A point of the armature's space (origin at its registration point, where the node's
+    /// position goes) as a point of the node's content space, where children are placed.
+    Vec2 armatureToContent(const Vec2& point) const {
+        return point + Vec2{getContentSize().width * getAnchorPoint().x, getContentSize().height * getAnchorPoint().y};
+    }
+
     /// Advances the animation by one step of the movement's clock.
     void update(float dt) override;
     /// Also schedules the per-frame update (again after a clean-up).

@@ -48,9 +48,8 @@ bool Laser::init() {
 }
 
 Rect Laser::getMyBoundingBox() const {
-    const Size& size = getContentSize();
     Rect beam = kBeam;
-    beam.origin += Vec2{size.width * getAnchorPoint().x, size.height * getAnchorPoint().y};
+    beam.origin = armatureToContent(beam.origin);
     return getNodeToParentTransform().applyToRect(beam);
 }
 

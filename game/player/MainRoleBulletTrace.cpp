@@ -49,6 +49,7 @@ bool MainRoleBulletTrace::initTrace() {
     for (const Trail& trail : kTrails) {
         if (trail.damage != damage) continue;
         streak = MotionStreak::create(0.3f, 7, trail.stroke, Color3B{255, 255, 255}, trail.texture);
+        streak->setPosition(getPosition()); // the trail starts at the bullet, not at the origin
         (preview_ ? preview_ : scene)->addChild(streak.get(), 100);
     }
     schedule(&MainRoleBulletTrace::onUpdate);

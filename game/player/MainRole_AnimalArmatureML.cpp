@@ -64,8 +64,8 @@ void MainRole_AnimalArmatureML::showLayerattack1(float) {
 void MainRole_AnimalArmatureML::beams(bool lasting) {
     if (lasting && !beamArmed) return;
     if (++auxCounter <= 10 * firePeriod) return;
-    beamLeft = LaserHead::create(scene, this, ownPoint(kBeamLeft), lasting);
-    beamRight = LaserHead::create(scene, this, ownPoint(kBeamRight), lasting);
+    beamLeft = LaserHead::create(scene, this, armatureToContent(kBeamLeft), lasting);
+    beamRight = LaserHead::create(scene, this, armatureToContent(kBeamRight), lasting);
     if (lasting) beamArmed = false;
     auxCounter = 0;
 }

@@ -15,16 +15,6 @@ public:
     /// The character-select preview on `panel`.
     static MainRole_AnimalArmatureML* createPreview(engine::Node* panel);
 
-    void attack0(float) override { attack(0); }
-    void attack1(float) override { attack(1); }
-    void attack2(float) override { attack(2); }
-    void attack3(float) override { attack(3); }
-    void attack4(float) override { attack(4); }
-    void attack5(float) override { attack(5); }
-    void attack6(float) override { attack(6); }
-    void attack7(float) override { attack(7); }
-    void attack8(float) override { attack(8); }
-    void attack9(float) override { attack(9); }
     /// Level 7's volley and one lasting beam pair.
     void showLayerattack1(float dt) override;
     /// Also arms the lasting beam pair again (even when firing may not start now).
@@ -44,7 +34,7 @@ private:
     using MainRole_Armature::MainRole_Armature;
     bool initML();
     /// One frame of the pattern of `level`.
-    void attack(int level);
+    void attack(int level) override;
     /// The beams' timer: short beams every time it runs out; a lasting pair only while armed.
     void beams(bool lasting);
     /// Ends the beams of roleLaserList and removes the emitters still on the character.

@@ -10,16 +10,6 @@ public:
     /// The character-select preview on `panel`.
     static MainRole_AnimalArmaturePY* createPreview(engine::Node* panel);
 
-    void attack0(float) override { attack(0); }
-    void attack1(float) override { attack(1); }
-    void attack2(float) override { attack(2); }
-    void attack3(float) override { attack(3); }
-    void attack4(float) override { attack(4); }
-    void attack5(float) override { attack(5); }
-    void attack6(float) override { attack(6); }
-    void attack7(float) override { attack(7); }
-    void attack8(float) override { attack(8); }
-    void attack9(float) override { attack(9); }
     /// The top fire level.
     void showLayerattack1(float) override { attack(9); }
     const char* className() const override { return "MainRole_AnimalArmaturePY"; }
@@ -28,5 +18,5 @@ private:
     using MainRole_Armature::MainRole_Armature;
     bool initPY();
     /// One frame of the pattern of `level`.
-    void attack(int level);
+    void attack(int level) override;
 };

@@ -82,7 +82,7 @@ void MainRole_Armature::addTails(const char* animationName, const Vec2& left, co
     tailLeft = animatedSprite(animationName);
     tailRight = animatedSprite(animationName);
     for (auto [tail, at] : {std::pair{tailLeft, left}, std::pair{tailRight, right}}) {
-        tail->setPosition(ownPoint(at));
+        tail->setPosition(armatureToContent(at));
         tail->setScale(scale);
         addChild(tail, z);
     }
@@ -95,11 +95,6 @@ std::vector<Rect> MainRole_Armature::getBoundingRect() {
 void MainRole_Armature::setParticleVisible(bool visible) {
     if (tailLeft) tailLeft->setVisible(visible);
     if (tailRight) tailRight->setVisible(visible);
-}
-
-Vec2 MainRole_Armature::ownPoint(const Vec2& point) const {
-    const Size& size = getContentSize();
-    return point + Vec2{size.width * getAnchorPoint().x, size.height * getAnchorPoint().y};
 }
 
 int MainRole_Armature::fireLevel() const {
@@ -211,6 +206,7 @@ Rect MainRole_Armature::getMyBoundingBox() const {
 
 void MainRole_Armature::addHudun(Hudun* shield, int capacity) {
     shieldNode = shield;
+    shield->setPosition(armatureToContent({0, 0})); // centred on the character
     addChild(shield, 10000);
     hasShield = true;
     shieldCapacity = capacity;
@@ -331,7 +327,7 @@ void MainRole_Armature::reviveAndRunAction() {
 
 void MainRole_Armature::addChongjibo() {
     shockwaveSprite = animatedSprite("chongjiboAnimation");
-    shockwaveSprite->setPosition(ownPoint({-5, -65}));
+    shockwaveSprite->setPosition(armatureToContent({-5, -65}));
     addChild(shockwaveSprite, 10001);
     shockwaveGlow = Armature::create("ZQV_Effect_chongjiGuang_Armature");
     if (shockwaveGlow) {
@@ -349,6 +345,6 @@ void MainRole_Armature::removeChongjibo() {
 }
 
 Rect MainRole_Armature::getChongjiboBoundingBox() const {
-    Vec2 corner = ownPoint({-90, 0});
+    Vec2 corner = armatureToContent({-90, 0});
     return getNodeToParentTransform().applyToRect(Rect(corner.x, corner.y, 180, 261));
 }

@@ -36,17 +36,18 @@ public:
     /// The collision rectangles: a copy of the scene's roleRects.
     virtual std::vector<engine::Rect> getBoundingRect();
     virtual void setState(MainRole_state newState);
-    /// Fire patterns of the fire levels 0 to 9, run every frame while firing.
-    virtual void attack0(float dt) = 0;
-    virtual void attack1(float dt) = 0;
-    virtual void attack2(float dt) = 0;
-    virtual void attack3(float dt) = 0;
-    virtual void attack4(float dt) = 0;
-    virtual void attack5(float dt) = 0;
-    virtual void attack6(float dt) = 0;
-    virtual void attack7(float dt) = 0;
-    virtual void attack8(float dt) = 0;
-    virtual void attack9(float dt) = 0;
+    /// Fire patterns of the fire levels 0 to 9, run every frame while firing: each runs the
+    /// character's pattern of its level.
+    virtual void attack0(float) { attack(0); }
+    virtual void attack1(float) { attack(1); }
+    virtual void attack2(float) { attack(2); }
+    virtual void attack3(float) { attack(3); }
+    virtual void attack4(float) { attack(4); }
+    virtual void attack5(float) { attack(5); }
+    virtual void attack6(float) { attack(6); }
+    virtual void attack7(float) { attack(7); }
+    virtual void attack8(float) { attack(8); }
+    virtual void attack9(float) { attack(9); }
     /// The character-select screen's pattern, run every frame on a preview character.
     virtual void showLayerattack1(float dt) = 0;
     /// Shows or hides both exhausts.
@@ -78,9 +79,6 @@ public:
     /// Respawns after an accepted revive offer.
     void reviveAndRunAction();
 
-    /// A point given in the character's own space (origin at its registration point, where its
-    /// position is) as a point of its content space, where children are placed.
-    engine::Vec2 ownPoint(const engine::Vec2& point) const;
     /// The fire level: upgrade plus bonus, at most 9 (negative when nothing may fire).
     int fireLevel() const;
     /// The pattern callback of `level` (0 to 9).
@@ -137,6 +135,8 @@ public:
     engine::Sprite* tailRight = nullptr;
 
 protected:
+    /// One frame of the fire pattern of `level` (0 to 9): the volley timer and any second timer.
+    virtual void attack(int level) = 0;
     /// A battle character on `battle`.
     explicit MainRole_Armature(MainScene* battle) : scene(battle) {}
     /// A preview character on `panel`.

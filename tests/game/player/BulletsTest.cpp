@@ -214,6 +214,7 @@ TEST_F(HomingTest, LaunchLoopTurnsUntilAFullTurnThenPointsUpAndSeeks) {
     EXPECT_TRUE(isChildOf(bullet->streak.get(), scene));
     EXPECT_EQ(bullet->streak->getLocalZOrder(), 100);
     EXPECT_EQ(bullet->streak->getStroke(), 14);
+    const Vec2 start = bullet->getPosition();
     for (float rotation : {225.0f, 270.0f, 315.0f, 360.0f}) {
         // Its own flight moves it a step along the old rotation, the launch loop one along the new.
         Vec2 expected = bullet->getPosition() + Vec2{5 * std::sin(radians(rotation - 45)), 5 * std::cos(radians(rotation - 45))} +
@@ -225,6 +226,8 @@ TEST_F(HomingTest, LaunchLoopTurnsUntilAFullTurnThenPointsUpAndSeeks) {
         EXPECT_EQ(bullet->streak->getPosition(), bullet->getPosition());
         EXPECT_FALSE(bullet->isScheduled(&MainRoleBulletTrace::seekEnemy));
     }
+    ASSERT_FALSE(bullet->streak->points().empty());
+    EXPECT_EQ(bullet->streak->points().front().position, start) << "the trail starts at the bullet, not at the origin";
     step(1);
     EXPECT_EQ(bullet->getRotation(), 0);
     EXPECT_TRUE(bullet->isScheduled(&MainRoleBulletTrace::seekEnemy));

@@ -27,16 +27,6 @@ public:
     static ProbeRole* create(MainScene* scene) {
         return initAndAutorelease(new ProbeRole(scene), [](ProbeRole* r) { return r->initRole("ZQV_MainRole_AnimalArmature2"); });
     }
-    void attack0(float) override { fire(0); }
-    void attack1(float) override { fire(1); }
-    void attack2(float) override { fire(2); }
-    void attack3(float) override { fire(3); }
-    void attack4(float) override { fire(4); }
-    void attack5(float) override { fire(5); }
-    void attack6(float) override { fire(6); }
-    void attack7(float) override { fire(7); }
-    void attack8(float) override { fire(8); }
-    void attack9(float) override { fire(9); }
     void showLayerattack1(float) override {}
 
     int lastLevel = -1;
@@ -44,7 +34,7 @@ public:
 
 private:
     explicit ProbeRole(MainScene* battle) : MainRole_Armature(battle) {}
-    void fire(int level) {
+    void attack(int level) override {
         lastLevel = level;
         if (!volleyDue()) return;
         volleyFrames.push_back(Director::instance().getFrameCount());
@@ -204,6 +194,7 @@ TEST_F(MainRoleTest, AOneHitShieldBreaksAtOnceAndTheCharacterBlinksThreeSeconds)
     Hudun* shield = role->shieldNode;
     EXPECT_EQ(shield->getParent(), role);
     EXPECT_EQ(shield->getLocalZOrder(), 10000);
+    EXPECT_EQ(role->convertToWorldSpace(shield->getPosition()), role->getPosition()) << "the bubble is centred on the character";
 
     EXPECT_EQ(role->collisionWithFatalBullet(1), 0);
     EXPECT_FALSE(role->hasShield);

@@ -80,10 +80,8 @@ protected:
         bullets = NewNodes();
         BattleTest::TearDown();
     }
-    /// A battle of level 1 with `character` firing at `level` (through "weiliLevel"). The
-    /// first-start settings are kept from overwriting these.
+    /// A battle of level 1 with `character` firing at `level` (through "weiliLevel").
     MainRole_Armature* fighter(int character, int level, bool sound = false) {
-        settings().setBool("isInit", true);
         settings().setInt("weiliLevel", level);
         settings().setBool("sound", sound);
         settings().setInt("life", 3);
