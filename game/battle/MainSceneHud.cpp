@@ -288,7 +288,7 @@ void MainScene::setAllButtonEnable(bool enable) {
 void MainScene::GameOver() {
     unschedule(&MainScene::updateCollisionWithMainRole);
     pause();
-    for (Node* bullet : roleBulletList) static_cast<MainRoleBullet*>(bullet)->removeSelf();
+    for (Node* bullet : roleBulletList) static_cast<MainRoleBullet*>(bullet)->removeSelf(); // only bullets join it
     roleBulletList.clear();
 }
 

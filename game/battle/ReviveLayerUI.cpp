@@ -81,10 +81,11 @@ void ReviveLayerUI::tick() {
     if (MainRole_Armature* role = scene->mainRole) {
         role->unscheduleAllCallbacks();
         role->stopAllActions();
+        if (role->reviveOffer == this) role->reviveOffer = nullptr; // gone with this frame's pool
     }
     SettingsStore::shared().setInt("life", 1);
     LoseLayer::create(scene);
-    release();
+    autorelease(); // the countdown action that called this is still running
 }
 
 void ReviveLayerUI::buttonGetCallback(Ref*, ui::Widget::TouchEventType type) {

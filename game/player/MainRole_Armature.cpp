@@ -150,7 +150,7 @@ void MainRole_Armature::removeBaoZou(float) {
 // --- hits and shields ------------------------------------------------------------------------
 
 int MainRole_Armature::collisionWithFatalBullet(int damage) {
-    if (state == MAINROLE_DEAD) return 0;
+    if (state == MAINROLE_DEAD || !scene) return 0; // a preview never takes hits
     effectIfSound("sound/yun.mp3");
     setColor({255, 0, 0});
     scheduleOnce(&MainRole_Armature::resetColor, 0.1f);
@@ -188,6 +188,7 @@ void MainRole_Armature::resetColor(float) {
 }
 
 void MainRole_Armature::quickDead() {
+    if (!scene) return;
     effectIfSound("sound/yun.mp3");
     if (hasShield) {
         if (shieldNode) shieldNode->removeFromParent();

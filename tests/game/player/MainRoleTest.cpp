@@ -201,14 +201,14 @@ TEST_F(MainRoleTest, AOneHitShieldBreaksAtOnceAndTheCharacterBlinksThreeSeconds)
     EXPECT_EQ(shield->getParent(), nullptr);
     EXPECT_TRUE(role->invincible);
     EXPECT_FALSE(collisionsOn());
-    EXPECT_EQ(role->getColor(), Color3B(255, 0, 0));
+    EXPECT_EQ(role->getColor(), (Color3B{255, 0, 0}));
     ASSERT_TRUE(role->shieldBurst);
     EXPECT_EQ(scene->shieldCenter, role->getPosition());
     EXPECT_TRUE(scene->isScheduled(&MainScene::updateDunExplodeCollisionWithEnemyBullet));
     EXPECT_FLOAT_EQ(scene->shieldBar->getPercentage(), 0);
 
     step(6);
-    EXPECT_EQ(role->getColor(), Color3B(255, 255, 255));
+    EXPECT_EQ(role->getColor(), (Color3B{255, 255, 255}));
     step(30);
     EXPECT_FALSE(scene->isScheduled(&MainScene::updateDunExplodeCollisionWithEnemyBullet)) << "the ring is gone after 0.5 s";
     step(179 - 36);
@@ -331,7 +331,7 @@ TEST_F(MainRoleTest, TheReviveOfferRevivesWithThreeLivesOrEndsInTheLoseOverlay) 
         step(180);
         role->collisionWithFatalBullet(1);
         step(62);
-        ReviveLayerUI* offer = role->reviveOffer;
+        RefPtr<ReviveLayerUI> offer(role->reviveOffer);
         ASSERT_TRUE(offer->isVisible());
         if (accept) {
             step(60);
@@ -350,6 +350,7 @@ TEST_F(MainRoleTest, TheReviveOfferRevivesWithThreeLivesOrEndsInTheLoseOverlay) 
         scene->money = 321;
         step(6 * 60 + 1);
         EXPECT_EQ(offer->getParent(), nullptr);
+        EXPECT_EQ(role->reviveOffer, nullptr);
         EXPECT_EQ(settings().getInt("life"), 1);
         EXPECT_EQ(settings().getInt("money"), 321);
         bool lost = false;

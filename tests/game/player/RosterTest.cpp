@@ -735,6 +735,10 @@ TEST_P(PreviewTest, PatternFillsThePanelAndNoList) {
     EXPECT_TRUE(scene->roleBulletList.empty());
     EXPECT_TRUE(scene->spinBulletList.empty());
     EXPECT_TRUE(scene->roleLaserList.empty());
+    // A preview takes no hits.
+    EXPECT_EQ(preview->collisionWithFatalBullet(100), 0);
+    preview->quickDead();
+    EXPECT_EQ(preview->state, MAINROLE_ALIVE);
 }
 
 INSTANTIATE_TEST_SUITE_P(
