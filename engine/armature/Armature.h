@@ -48,9 +48,7 @@ public:
 
     /// A point of the armature's space (origin at its registration point, where the node's
     /// position goes) as a point of the node's content space, where children are placed.
-    Vec2 armatureToContent(const Vec2& point) const {
-        return point + Vec2{getContentSize().width * getAnchorPoint().x, getContentSize().height * getAnchorPoint().y};
-    }
+    Vec2 armatureToContent(const Vec2& point) const { return point + getAnchorPointInPoints(); }
 
     /// Advances the animation by one step of the movement's clock.
     void update(float dt) override;

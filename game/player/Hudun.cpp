@@ -2,9 +2,6 @@
 #include "player/Hudun.h"
 
 #include "actions/CallFunc.h"
-#include "actions/FadeIn.h"
-#include "actions/FadeOut.h"
-#include "actions/Repeat.h"
 #include "actions/Sequence.h"
 #include "armature/ArmatureAnimation.h"
 #include "base/Create.h"
@@ -24,8 +21,7 @@ bool Hudun::init() {
 }
 
 void Hudun::wudi() {
-    auto blink = Repeat::create(Sequence::create(FadeOut::create(0.1f), FadeIn::create(0.1f)), 15);
-    runAction(Sequence::create(blink, CallFunc::create([this] {
+    runAction(Sequence::create(MainRole_Armature::blinkAction(), CallFunc::create([this] {
                                    if (!scene) return;
                                    if (scene->mainRole) scene->mainRole->invincible = false;
                                    scene->schedule(&MainScene::updateCollisionWithMainRole);

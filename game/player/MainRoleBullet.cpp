@@ -81,7 +81,5 @@ void MainRoleBullet::removeSelf() {
 }
 
 Rect MainRoleBullet::getMyBoundingBox() const {
-    const Size& size = getContentSize();
-    return Rect(getPositionX() - size.width * getAnchorPoint().x, getPositionY() - size.height * getAnchorPoint().y, size.width,
-                size.height);
+    return Rect(getPosition() - getAnchorPointInPoints(), getContentSize());
 }

@@ -200,9 +200,7 @@ void MainRole_Armature::quickDead() {
 }
 
 Rect MainRole_Armature::getMyBoundingBox() const {
-    const Size& size = getContentSize();
-    return Rect(getPositionX() - size.width * getAnchorPoint().x, getPositionY() - size.height * getAnchorPoint().y, size.width,
-                size.height);
+    return Rect(getPosition() - getAnchorPointInPoints(), getContentSize());
 }
 
 void MainRole_Armature::addHudun(Hudun* shield, int capacity) {
@@ -241,9 +239,12 @@ void MainRole_Armature::huDunExplode() {
                                             RemoveSelf::create()));
 }
 
+FiniteTimeAction* MainRole_Armature::blinkAction() {
+    return Repeat::create(Sequence::create(FadeOut::create(0.1f), FadeIn::create(0.1f)), 15);
+}
+
 void MainRole_Armature::blink(std::function<void()> done) {
-    runAction(Sequence::create(Repeat::create(Sequence::create(FadeOut::create(0.1f), FadeIn::create(0.1f)), 15),
-                               CallFunc::create(std::move(done))));
+    runAction(Sequence::create(blinkAction(), CallFunc::create(std::move(done))));
 }
 
 void MainRole_Armature::mainRoleWudi() {
@@ -289,8 +290,7 @@ void MainRole_Armature::setState(MainRole_state newState) {
         return;
     }
     scene->setLabelLife();
-    runAction(Sequence::create(FadeOut::create(1), Place::create({240, 0}), CallFunc::create([this] { revive(); }),
-                               Repeat::create(Sequence::create(FadeOut::create(0.1f), FadeIn::create(0.1f)), 15),
+    runAction(Sequence::create(FadeOut::create(1), Place::create({240, 0}), CallFunc::create([this] { revive(); }), blinkAction(),
                                CallFunc::create([this] { endRespawnBlink(); })));
 }
 

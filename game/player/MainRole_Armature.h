@@ -22,6 +22,7 @@ class ReviveLayerUI;
 
 namespace engine {
 class ArmatureAnimation;
+class FiniteTimeAction;
 class Sprite;
 } // namespace engine
 
@@ -79,6 +80,8 @@ public:
     /// Respawns after an accepted revive offer.
     void reviveAndRunAction();
 
+    /// The 3 s blink of invincibility: 15 times fade out and in, 0.1 s each way.
+    static engine::FiniteTimeAction* blinkAction();
     /// The fire level: upgrade plus bonus, at most 9 (negative when nothing may fire).
     int fireLevel() const;
     /// The pattern callback of `level` (0 to 9).
