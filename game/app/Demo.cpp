@@ -1,17 +1,19 @@
 #include "app/Demo.h"
 
+#include "app/CoinText.h"
 #include "app/GameFlags.h"
 #include "app/GameScenes.h"
 #include "app/LoadingScene.h"
 #include "app/PlaceholderScene.h"
 #include "app/SceneFlow.h"
-#include "app/CoinText.h"
 #include "battle/MainScene.h"
 #include "director/Director.h"
 #include "platform/AppRunner.h"
 #include "platform/Backend.h"
+#include "player/MainRole_Armature.h"
 #include "scene/Scene.h"
 #include "settings/SettingsStore.h"
+#include "ui/Widget.h"
 
 #include <cmath>
 #include <cstdio>
@@ -53,13 +55,39 @@ void Demo::onFrame() {
         engine::SettingsStore::shared().setInt("selectPassIndex", level_);
         engine::SettingsStore::shared().setInt("bearIndex", character_);
         SceneFlow::setTutorialSkipped(true);
+        // Something in stock for the buttons, and a fuller fire pattern than a first start's.
+        engine::SettingsStore::shared().setInt("daZhaoNum", 3);
+        engine::SettingsStore::shared().setInt("hudunNum", 3);
+        engine::SettingsStore::shared().setInt("weiliLevel", 5);
         director.replaceScene(LoadingScene::scene(4));
     }
-    if (scene == "MainScene") steer(frame);
+    if (scene == "MainScene") {
+        if (battleStart_ == 0) battleStart_ = frame;
+        // Rage once the character has flown in, a bomb, then the next shield while one is on
+        // (refused, as a player would see) and again once it has run out.
+        static constexpr struct {
+            uint64_t second;
+            const char* button;
+        } kPresses[] = {
+            {5, "Button_jiaqiang"}, {9, "Button_dazhao"}, {14, "Button_hudun"}, {26, "Button_hudun"}, {30, "Button_dazhao"}};
+        bool pressed = false;
+        for (const auto& p : kPresses) {
+            if (frame - battleStart_ == p.second * 60) pressed = press(p.button);
+        }
+        if (!pressed) steer(frame);
+    }
     if (frame > 0 && frame % 60 == 0) {
         int coins = scene == "MainScene" && mainS ? mainS->money : engine::SettingsStore::shared().getInt("money");
-        std::printf("demo: second %3llu  frame %6llu  scene %-18s coins %s\n", (unsigned long long)(frame / 60),
+        std::printf("demo: second %3llu  frame %6llu  scene %-18s coins %s", (unsigned long long)(frame / 60),
                     (unsigned long long)frame, scene.c_str(), coinText(coins).c_str());
+        if (scene == "MainScene" && mainS && mainS->mainRole) {
+            engine::SettingsStore& store = engine::SettingsStore::shared();
+            std::printf(
+                "  lives %d  fire level %d%s  bombs %d%s  shields %d%s", mainS->mainRole->lives, mainS->mainRole->fireLevel(),
+                mainS->mainRole->firePeriod < mainS->mainRole->savedFirePeriod ? " (rage)" : "", store.getInt("daZhaoNum"),
+                mainS->bombActive ? " (bomb)" : "", store.getInt("hudunNum"), mainS->mainRole->hasShield ? " (shield on)" : "");
+        }
+        std::printf("\n");
         std::fflush(stdout);
     }
     if (!shotDir_.empty() && frame > 0 && frame % 300 == 0) {
@@ -72,12 +100,31 @@ void Demo::onFrame() {
 // A finger weaves left and right across the lower half of the screen, as a player dodging would.
 void Demo::steer(uint64_t frame) {
     Director& director = Director::instance();
+    if (tapping_) {
+        director.touchEnded(finger_);
+        tapping_ = false;
+        return;
+    }
     double t = double(frame) / 60.0;
-    engine::Vec2 p{float(240 + 150 * std::sin(t * 1.3)), float(220 + 90 * std::sin(t * 0.7))};
+    finger_ = {float(240 + 150 * std::sin(t * 1.3)), float(220 + 90 * std::sin(t * 0.7))};
     if (!touching_) {
-        director.touchBegan(p);
+        director.touchBegan(finger_);
         touching_ = true;
     } else {
-        director.touchMoved(p);
+        director.touchMoved(finger_);
     }
+}
+
+bool Demo::press(const char* name) {
+    engine::ui::Widget* button = mainS ? engine::ui::seekWidgetByName(mainS->hud, name) : nullptr;
+    if (!button || tapping_) return false;
+    Director& director = Director::instance();
+    if (touching_) director.touchEnded(finger_);
+    touching_ = false;
+    const engine::Size& size = button->getContentSize();
+    finger_ = button->convertToWorldSpace({size.width / 2, size.height / 2});
+    director.touchBegan(finger_);
+    tapping_ = true;
+    std::printf("demo: taps %s\n", name);
+    return true;
 }
