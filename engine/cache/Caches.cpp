@@ -5,6 +5,7 @@
 #include "cache/SpriteFrameCache.h"
 #include "cache/TextureCache.h"
 #include "data/JsonDocument.h"
+#include "data/JsonReader.h"
 #include "files/FileUtils.h"
 
 namespace engine {
@@ -78,34 +79,31 @@ bool SpriteFrameCache::parseSheet(const std::string& text, const std::string& sh
         error = doc.error();
         return false;
     }
-    auto fail = [&](const std::string& path, const std::string& reason) {
-        error = sheetFile + ": " + path + ": " + reason;
-        return false;
-    };
+    JsonReader r(sheetFile, error);
     const auto& root = doc.root();
-    if (!root.IsObject()) return fail("$", "expected an object");
-    if (!root.HasMember("frames") || !root["frames"].IsObject()) return fail("frames", "expected an object of frames");
+    if (!r.object(root, "$")) return false;
+    const auto* frames = JsonReader::find(root, "frames");
+    if (!frames || !frames->IsObject()) return r.fail("frames", "expected an object of frames");
     out = {};
-    if (root.HasMember("texture")) {
-        if (!root["texture"].IsString()) return fail("texture", "expected the sheet's picture name");
-        out.texture = root["texture"].GetString();
+    if (const auto* texture = JsonReader::find(root, "texture")) {
+        if (!texture->IsString()) return r.fail("texture", "expected the sheet's picture name");
+        out.texture = texture->GetString();
     }
-    for (const auto& entry : root["frames"].GetObject()) {
+    for (const auto& entry : frames->GetObject()) {
         std::string name(entry.name.GetString(), entry.name.GetStringLength());
-        std::string path = "frames." + name;
+        std::string path = r.member("frames", name) + ".rect";
         const auto& v = entry.value;
-        if (!v.IsObject() || !v.HasMember("rect") || !v["rect"].IsArray() || v["rect"].Size() != 4) {
-            return fail(path + ".rect", "expected [x, y, width, height]");
+        const auto* rect = v.IsObject() ? JsonReader::find(v, "rect") : nullptr;
+        if (!rect || !rect->IsArray() || rect->Size() != 4) return r.fail(path, "expected [x, y, width, height]");
+        int xywh[4];
+        for (rapidjson::SizeType i = 0; i < 4; ++i) {
+            if (!(*rect)[i].IsInt()) return r.fail(JsonReader::index(path, i), "expected a whole number");
+            xywh[i] = (*rect)[i].GetInt();
         }
-        int r[4];
-        for (unsigned i = 0; i < 4; ++i) {
-            if (!v["rect"][i].IsInt()) return fail(path + ".rect[" + std::to_string(i) + "]", "expected a whole number");
-            r[i] = v["rect"][i].GetInt();
+        if (xywh[0] < 0 || xywh[1] < 0 || xywh[2] <= 0 || xywh[3] <= 0 || xywh[2] > 8192 || xywh[3] > 8192) {
+            return r.fail(path, "x, y must be >= 0 and width, height 1 to 8192");
         }
-        if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 || r[2] > 8192 || r[3] > 8192) {
-            return fail(path + ".rect", "x, y must be >= 0 and width, height 1 to 8192");
-        }
-        out.frames.emplace_back(name, Rect(float(r[0]), float(r[1]), float(r[2]), float(r[3])));
+        out.frames.emplace_back(name, Rect(float(xywh[0]), float(xywh[1]), float(xywh[2]), float(xywh[3])));
     }
     return true;
 }
@@ -114,20 +112,17 @@ bool SpriteFrameCache::addSpriteFramesWithText(const std::string& text, const st
                                                const std::string& textureFile, std::string& error) {
     SheetDescription sheetData;
     if (!parseSheet(text, sheetFile, sheetData, error)) return false;
-    auto fail = [&](const std::string& path, const std::string& reason) {
-        error = sheetFile + ": " + path + ": " + reason;
-        return false;
-    };
+    JsonReader r(sheetFile, error);
     std::string textureName = textureFile.empty() ? sheetData.texture : textureFile;
-    if (textureName.empty()) return fail("texture", "expected the sheet's picture name");
+    if (textureName.empty()) return r.fail("texture", "expected the sheet's picture name");
     FileUtils& files = FileUtils::shared();
     bool realSheet = files.isFileExist(textureName);
     Texture* sheet = realSheet ? TextureCache::shared().addImage(textureName) : nullptr;
-    if (realSheet && !sheet) return fail("texture", "picture \"" + textureName + "\" cannot be read");
+    if (realSheet && !sheet) return r.fail("texture", "picture \"" + textureName + "\" cannot be read");
     // Check everything before registering anything: a broken sheet adds no frames.
     for (const auto& [name, rect] : sheetData.frames) {
         if (sheet && (rect.getMaxX() > float(sheet->getPixelsWide()) || rect.getMaxY() > float(sheet->getPixelsHigh()))) {
-            return fail("frames." + name + ".rect", "lies outside the picture " + textureName);
+            return r.fail(r.member("frames", name) + ".rect", "lies outside the picture " + textureName);
         }
     }
     for (const auto& [frameName, frameRect] : sheetData.frames) {
@@ -145,7 +140,7 @@ bool SpriteFrameCache::addSpriteFramesWithText(const std::string& text, const st
             catalog.add(frameName, spec);
         }
         Texture* own = TextureCache::shared().addImage(frameName);
-        if (!own) return fail("frames." + frameName, "no picture for this frame");
+        if (!own) return r.fail(r.member("frames", frameName), "no picture for this frame");
         addSpriteFrame(SpriteFrame::create(own, Rect(0, 0, float(own->getPixelsWide()), float(own->getPixelsHigh()))), frameName);
     }
     return true;

@@ -5,12 +5,12 @@
 #include "base/Random.h"
 #include "cache/TextureCache.h"
 #include "data/JsonDocument.h"
+#include "data/JsonReader.h"
 #include "files/FileUtils.h"
 #include "render/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -21,7 +21,9 @@ namespace {
 constexpr size_t kMaxFileBytes = 1u << 20;
 
 // -1 .. 1 from lrand48.
-float random11() { return float(Random::next()) / 1073741824.0f - 1.0f; }
+float random11() {
+    return float(Random::next()) / 1073741824.0f - 1.0f;
+}
 
 std::map<std::string, std::optional<ParticleSystem::Definition>>& definitionCache() {
     static std::map<std::string, std::optional<ParticleSystem::Definition>> cache;
@@ -42,59 +44,45 @@ Texture* dotTexture() {
 }
 
 // Reads the members of one particle file, each checked for type and range.
-class Reader {
+class Reader : public JsonReader {
 public:
-    Reader(const rapidjson::Value& root, const std::string& file, std::string& error) : root_(root), file_(file), error_(error) {}
+    Reader(const rapidjson::Value& root, const std::string& file, std::string& error) : JsonReader(file, error), root_(root) {}
 
-    bool fail(const std::string& path, const std::string& reason) {
-        if (error_.empty()) error_ = file_ + ": " + path + ": " + reason;
-        return false;
-    }
+    bool number(const char* key, float& out, double lo, double hi) { return JsonReader::number(root_, key, "", out, lo, hi); }
 
-    bool number(const char* key, float& out, double lo, double hi) {
-        if (!root_.HasMember(key)) return true;
-        const auto& v = root_[key];
-        if (!v.IsNumber()) return fail(key, "expected a number");
-        double d = v.GetDouble();
-        if (!std::isfinite(d) || d < lo || d > hi) return fail(key, "expected a number from " + show(lo) + " to " + show(hi));
-        out = float(d);
+    // `n` numbers, each from `lo` to `hi`; `shape` names them.
+    bool numbers(const char* key, float* out, rapidjson::SizeType n, double lo, double hi, const char* shape) {
+        const rapidjson::Value* v = find(root_, key);
+        if (!v) return true;
+        if (!v->IsArray() || v->Size() != n) return fail(key, std::string("expected ") + shape);
+        for (rapidjson::SizeType i = 0; i < n; ++i) {
+            const auto& e = (*v)[i];
+            if (!e.IsNumber() || !std::isfinite(e.GetDouble()) || e.GetDouble() < lo || e.GetDouble() > hi) {
+                return fail(index(key, i), "expected a number from " + show(lo) + " to " + show(hi));
+            }
+            out[i] = float(e.GetDouble());
+        }
         return true;
     }
 
     bool vec2(const char* key, Vec2& out, double limit) {
-        if (!root_.HasMember(key)) return true;
-        const auto& v = root_[key];
-        if (!v.IsArray() || v.Size() != 2) return fail(key, "expected [x, y]");
-        float xy[2];
-        for (rapidjson::SizeType i = 0; i < 2; ++i) {
-            if (!v[i].IsNumber() || !std::isfinite(v[i].GetDouble()) || std::abs(v[i].GetDouble()) > limit) {
-                return fail(std::string(key) + "[" + std::to_string(i) + "]", "expected a number from " + show(-limit) + " to " + show(limit));
-            }
-            xy[i] = float(v[i].GetDouble());
-        }
+        float xy[2] = {out.x, out.y};
+        if (!numbers(key, xy, 2, -limit, limit, "[x, y]")) return false;
         out = {xy[0], xy[1]};
         return true;
     }
 
     bool color(const char* key, std::array<float, 4>& out) {
-        if (!root_.HasMember(key)) return true;
-        const auto& v = root_[key];
-        if (!v.IsArray() || v.Size() != 4) return fail(key, "expected [red, green, blue, alpha], each 0 to 255");
-        for (rapidjson::SizeType i = 0; i < 4; ++i) {
-            if (!v[i].IsNumber() || v[i].GetDouble() < 0 || v[i].GetDouble() > 255) {
-                return fail(std::string(key) + "[" + std::to_string(i) + "]", "expected a number from 0 to 255");
-            }
-            out[i] = float(v[i].GetDouble());
-        }
-        return true;
+        return numbers(key, out.data(), 4, 0, 255, "[red, green, blue, alpha], each 0 to 255");
     }
 
     bool text(const char* key, std::string& out, std::initializer_list<const char*> allowed = {}) {
-        if (!root_.HasMember(key)) return true;
-        const auto& v = root_[key];
-        if (!v.IsString()) return fail(key, "expected a string");
-        std::string s(v.GetString(), v.GetStringLength());
-        if (allowed.size() && std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return s == a; }) == allowed.end()) {
+        const rapidjson::Value* v = find(root_, key);
+        if (!v) return true;
+        if (!v->IsString()) return fail(key, "expected a string");
+        std::string s(v->GetString(), v->GetStringLength());
+        if (allowed.size() &&
+            std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return s == a; }) == allowed.end()) {
             std::string list;
             for (const char* a : allowed) list += std::string(list.empty() ? "" : " or ") + "\"" + a + "\"";
             return fail(key, "expected " + list);
@@ -105,14 +93,7 @@ public:
     }
 
 private:
-    static std::string show(double d) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%g", d);
-        return buffer;
-    }
     const rapidjson::Value& root_;
-    const std::string& file_;
-    std::string& error_;
 };
 
 } // namespace
@@ -126,19 +107,24 @@ bool ParticleSystem::parseDefinition(const std::string& text, const std::string&
     }
     const auto& root = doc.root();
     Reader r(root, fileName, error);
-    if (!root.IsObject()) return r.fail("$", "expected an object");
-    static const char* const kKeys[] = {
-        "format", "texture", "maxParticles", "emissionRate", "duration", "life", "lifeVariance", "speed", "speedVariance",
-        "angle", "angleVariance", "gravity", "radialAccel", "radialAccelVariance", "tangentialAccel", "tangentialAccelVariance",
-        "startColor", "startColorVariance", "endColor", "endColorVariance", "startSize", "startSizeVariance", "endSize",
-        "endSizeVariance", "startSpin", "startSpinVariance", "endSpin", "endSpinVariance", "positionVariance", "blend",
-        "positionType", "comment"};
-    for (const auto& member : root.GetObject()) {
-        std::string key(member.name.GetString(), member.name.GetStringLength());
-        if (!key.empty() && key[0] == '_') continue;
-        if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; })) {
-            return r.fail(key, "unknown key (keys starting with \"_\" are free for notes)");
-        }
+    static constexpr std::string_view kKeys[] = {"format",           "texture",
+                                                 "maxParticles",     "emissionRate",
+                                                 "duration",         "life",
+                                                 "lifeVariance",     "speed",
+                                                 "speedVariance",    "angle",
+                                                 "angleVariance",    "gravity",
+                                                 "radialAccel",      "radialAccelVariance",
+                                                 "tangentialAccel",  "tangentialAccelVariance",
+                                                 "startColor",       "startColorVariance",
+                                                 "endColor",         "endColorVariance",
+                                                 "startSize",        "startSizeVariance",
+                                                 "endSize",          "endSizeVariance",
+                                                 "startSpin",        "startSpinVariance",
+                                                 "endSpin",          "endSpinVariance",
+                                                 "positionVariance", "blend",
+                                                 "positionType",     "comment"};
+    if (!r.object(root, "$") || !r.checkMembers(root, "", kKeys, "unknown key (keys starting with \"_\" are free for notes)")) {
+        return false;
     }
     Definition d;
     std::string format, blend = "normal", positionType = "free";
@@ -150,7 +136,8 @@ bool ParticleSystem::parseDefinition(const std::string& text, const std::string&
               r.number("lifeVariance", d.lifeVariance, 0, 3600) && r.number("speed", d.speed, -100000, 100000) &&
               r.number("speedVariance", d.speedVariance, 0, 100000) && r.number("angle", d.angle, -36000, 36000) &&
               r.number("angleVariance", d.angleVariance, 0, 36000) && r.vec2("gravity", d.gravity, 1e6) &&
-              r.number("radialAccel", d.radialAccel, -1e6, 1e6) && r.number("radialAccelVariance", d.radialAccelVariance, 0, 1e6) &&
+              r.number("radialAccel", d.radialAccel, -1e6, 1e6) &&
+              r.number("radialAccelVariance", d.radialAccelVariance, 0, 1e6) &&
               r.number("tangentialAccel", d.tangentialAccel, -1e6, 1e6) &&
               r.number("tangentialAccelVariance", d.tangentialAccelVariance, 0, 1e6) && r.color("startColor", d.startColor) &&
               r.color("startColorVariance", d.startColorVariance) && r.color("endColor", d.endColor) &&
@@ -171,7 +158,9 @@ bool ParticleSystem::parseDefinition(const std::string& text, const std::string&
     return true;
 }
 
-void ParticleSystem::clearDefinitionCache() { definitionCache().clear(); }
+void ParticleSystem::clearDefinitionCache() {
+    definitionCache().clear();
+}
 
 ParticleSystem* ParticleSystem::create(const std::string& particleFile) {
     auto& cache = definitionCache();
@@ -181,8 +170,10 @@ ParticleSystem* ParticleSystem::create(const std::string& particleFile) {
         if (auto text = FileUtils::shared().getStringFromFile(particleFile, kMaxFileBytes)) {
             Definition d;
             std::string error;
-            if (parseDefinition(*text, particleFile, d, error)) parsed = d;
-            else logError(error);
+            if (parseDefinition(*text, particleFile, d, error))
+                parsed = d;
+            else
+                logError(error);
         }
         it = cache.emplace(particleFile, parsed).first;
     }
@@ -252,7 +243,8 @@ void ParticleSystem::emit(Vec2 origin) {
 void ParticleSystem::update(float dt) {
     const Definition& d = def_;
     if (active_) {
-        float rate = d.emissionRate >= 0 ? d.emissionRate : (d.life > 0 ? float(d.maxParticles) / d.life : float(d.maxParticles) * 60);
+        float rate =
+            d.emissionRate >= 0 ? d.emissionRate : (d.life > 0 ? float(d.maxParticles) / d.life : float(d.maxParticles) * 60);
         int room = d.maxParticles - int(particles_.size());
         if (room > 0) {
             emitBudget_ = std::min(emitBudget_ + rate * dt, float(d.maxParticles) + 1);
@@ -260,7 +252,8 @@ void ParticleSystem::update(float dt) {
             emitBudget_ -= float(count);
             if (count > 0) {
                 // Free particles remember where in the world the emitter was when they were born.
-                Vec2 origin = d.positionType == PositionType::Free ? getNodeToWorldTransform().apply(getAnchorPointInPoints()) : Vec2{};
+                Vec2 origin =
+                    d.positionType == PositionType::Free ? getNodeToWorldTransform().apply(getAnchorPointInPoints()) : Vec2{};
                 for (int i = 0; i < count; ++i) emit(origin);
             }
         }
