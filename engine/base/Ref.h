@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 namespace engine {
 
@@ -24,11 +25,24 @@ public:
     /// Number of references currently held.
     unsigned referenceCount() const { return refCount_; }
 
+    /// What a WeakPtr watches: cleared when the object goes, freed with the last WeakPtr.
+    struct WeakControl {
+        Ref* object = nullptr;
+        unsigned weakCount = 0;
+    };
+    /// The object's control block, made on first use (WeakPtr's business).
+    WeakControl* weakControl();
+    /// Drops one WeakPtr's hold on `control` (WeakPtr's business).
+    static void dropWeak(WeakControl* control);
+
 protected:
     Ref() = default;
 
 private:
+    void clearWeak();
+
     unsigned refCount_ = 1;
+    WeakControl* weak_ = nullptr;
 };
 
 } // namespace engine
