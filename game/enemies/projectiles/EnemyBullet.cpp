@@ -9,6 +9,9 @@
 
 using namespace engine;
 
+// The dump writer's file (EnemyProjectileDump.cpp), kept in the link through this reference.
+extern const bool kEnemyProjectileDumpRegistered;
+
 namespace {
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr int kBulletZ = 1501;
@@ -30,7 +33,7 @@ bool EnemyBullet::isOutOfBounds(const Vec2& p) {
 }
 
 bool EnemyBullet::initBullet(const std::string& picture, const Vec2& anchor, Placement placement) {
-    if (!scene || !initWithFile(picture)) return false;
+    if (!kEnemyProjectileDumpRegistered || !scene || !initWithFile(picture)) return false;
     setAnchorPoint(anchor);
     Vec2 velocity = velocityAlong(angle_, speed_);
     velocityX = velocity.x;
