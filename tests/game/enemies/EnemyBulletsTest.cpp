@@ -5,6 +5,9 @@
 #include "enemies/projectiles/EnemyBullet12.h"
 #include "enemies/projectiles/EnemyBulletKinds.h"
 
+#include "armature/Armature.h"
+#include "cache/AnimationCache.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -520,6 +523,24 @@ TEST(EnemyBulletVelocity, SpeedAlongAngleDegreesClockwiseFromUp) {
         EXPECT_NEAR(v.x, c.vx, kTolerance) << c.angle;
         EXPECT_NEAR(v.y, c.vy, kTolerance) << c.angle;
     }
+}
+
+// Every row's picture and frame animation is in the content pack once a battle has loaded, and
+// so are the other projectiles' pictures, animations and armatures.
+TEST_F(BattleTest, EveryProjectilePictureAndAnimationExists) {
+    ASSERT_TRUE(battle());
+    for (const EnemyBulletKind& kind : kEnemyBulletKinds) {
+        SCOPED_TRACE(kind.name);
+        EXPECT_TRUE(!kind.picture || Sprite::create(kind.picture));
+        EXPECT_TRUE(!kind.animation || AnimationCache::shared().getAnimation(kind.animation));
+    }
+    for (const char* picture : {"ju.png", "fengshan.png", "bossCarLaser.png", "EnemyBulletUpMissile.png", "missile.png",
+                                "missielTail_1.png", "zhadanguang01.png", "daoDanTail_01.png", "xian2.png"})
+        EXPECT_TRUE(Sprite::create(picture)) << picture;
+    for (const char* animation : {"missileHeadAnimation", "daoDanTailAnimation", "missielTail_Animation"})
+        EXPECT_TRUE(AnimationCache::shared().getAnimation(animation)) << animation;
+    for (const char* armature : {"ZQV_Effect_Armature1", "ZQV_Effect_WaringArmature"})
+        EXPECT_TRUE(Armature::create(armature)) << armature;
 }
 
 } // namespace
