@@ -1,5 +1,6 @@
 // The base enemy bullet: placement, the standard flight and its bounds.
 #include "enemies/projectiles/EnemyBullet.h"
+#include "enemies/projectiles/EnemyProjectileDump.h"
 
 #include "battle/MainScene.h"
 
@@ -9,10 +10,9 @@
 
 using namespace engine;
 
-// The dump writer's file (EnemyProjectileDump.cpp), kept in the link through this reference.
-extern const bool kEnemyProjectileDumpRegistered;
-
 namespace {
+// The enemy projectiles' fields join the state dump wherever enemy bullets are linked in.
+[[maybe_unused]] const bool dumpInstalled = (EnemyProjectileDump::install(), true);
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr int kBulletZ = 1501;
 } // namespace
@@ -33,7 +33,7 @@ bool EnemyBullet::isOutOfBounds(const Vec2& p) {
 }
 
 bool EnemyBullet::initBullet(const std::string& picture, const Vec2& anchor, Placement placement) {
-    if (!kEnemyProjectileDumpRegistered || !scene || !initWithFile(picture)) return false;
+    if (!scene || !initWithFile(picture)) return false;
     setAnchorPoint(anchor);
     Vec2 velocity = velocityAlong(angle_, speed_);
     velocityX = velocity.x;

@@ -33,13 +33,7 @@ void writeBullet(const EnemyBullet& bullet, DumpValue& fields) {
     }
 }
 
-// Registered when the game starts; EnemyBullet.cpp refers to it so the linker keeps this file.
-const bool registered = (EnemyProjectileDump::install(), true);
-
 } // namespace
-
-extern const bool kEnemyProjectileDumpRegistered;
-const bool kEnemyProjectileDumpRegistered = registered;
 
 void EnemyProjectileDump::install() {
     DumpRegistry::addActorFields(&EnemyProjectileDump::write);

@@ -1,6 +1,6 @@
 // The enemy projectiles' fields in state dumps: kind, velocity and rotation of every bullet and
 // shadow, a falling missile's arming, a boss missile's target, a hint's kind and a warning's
-// loops. Registered with DumpRegistry when the game starts; `install` adds it again after a test
+// loops. Registered with DumpRegistry at start-up (EnemyBullet.cpp); `install` adds it again after a test
 // cleared the registry.
 #pragma once
 
