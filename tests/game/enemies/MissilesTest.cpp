@@ -76,6 +76,7 @@ TEST_F(BattleTest, HintThenMissileThatArmsOnlyWhenLowEnough) {
         if (!found.empty()) missile = found.front();
     }
     ASSERT_TRUE(missile);
+    missile->retain(); // it frees itself once it leaves
     EXPECT_TRUE(hint->launched);
     EXPECT_EQ(missile->small, 1);
     EXPECT_FLOAT_EQ(missile->getScale(), 0.6f);
@@ -96,11 +97,13 @@ TEST_F(BattleTest, HintThenMissileThatArmsOnlyWhenLowEnough) {
     EXPECT_GE(belowFor, 1);
     EXPECT_TRUE(scene->upMissileList.contains(missile));
     EXPECT_FALSE(isChildOf(hint, scene));
+    EXPECT_FALSE(missile->hint);
     EXPECT_FALSE(isChildOf(line, scene));
 
     while (missile->getPositionY() >= -90) step(1);
     EXPECT_FALSE(scene->upMissileList.contains(missile));
-    EXPECT_TRUE(scene->upMissileList.empty());
+    EXPECT_FALSE(isChildOf(missile, scene));
+    missile->release();
 }
 
 // The big missile's hint: scaled 1.2 at (x, 762), its line twice as wide; the missile keeps its
