@@ -57,6 +57,14 @@ void snakeStep(Node* node, float& heading, float& step) {
                       node->getPositionY() + std::cos(radians) * kSnakeSpeed);
 }
 
+/// The kind's look with the sway the caller asked for (kinds that take none never sway).
+EnemyBulletLook lookWith(const EnemyBulletKind& kind, float sway, bool swayOn) {
+    EnemyBulletLook look = kind.look;
+    look.sway = sway;
+    look.swayOn = swayOn && kind.takesSway;
+    return look;
+}
+
 float drawTilt(const EnemyBulletWobble& wobble) {
     return static_cast<float>(wobble.minTilt + lrand48() % wobble.tiltRange);
 }
@@ -75,10 +83,7 @@ bool EnemyBulletKindBase::initKind(const char* given, float sway, bool swayOn) {
     const bool group = k.look.motion == EnemyBulletMotion::Blade;
     if (!initBullet(picture, k.look.anchor, group ? Placement::Group : Placement::Scene)) return false;
     setScale(k.look.scale);
-    EnemyBulletLook look = k.look;
-    look.sway = sway;
-    look.swayOn = swayOn && k.takesSway;
-    runLook(this, look, picture);
+    runLook(this, lookWith(k, sway, swayOn), picture);
     if (k.animation) {
         if (Animation* animation = AnimationCache::shared().getAnimation(k.animation)) runAction(Animate::create(animation));
     }
@@ -136,9 +141,7 @@ void EnemyBulletKindBase::checkInGroup(float) {
 bool EnemyBulletShadowKindBase::initKind(const char* given, float sway, bool swayOn, bool inGroup) {
     const EnemyBulletKind& k = *kind_;
     const char* picture = pictureOf(k, given);
-    EnemyBulletLook look = k.look;
-    look.sway = sway;
-    look.swayOn = swayOn && k.takesSway;
+    const EnemyBulletLook look = lookWith(k, sway, swayOn);
     if (!initShadow(picture, look, inGroup)) return false;
     runLook(this, look, picture);
     if (k.look.motion == EnemyBulletMotion::Curve) runAction(curve());

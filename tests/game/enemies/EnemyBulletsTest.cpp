@@ -36,6 +36,7 @@ template <int N> EnemyBullet* shadowed(MainScene* scene, const Vec2& p, float an
 }
 
 struct FlightCase {
+    friend void PrintTo(const FlightCase& c, std::ostream* out) { *out << c.name; }
     Factory factory;
     const char* name;
     const char* picture;
@@ -172,6 +173,9 @@ TEST_F(BattleTest, ShadowedKindsTakeTheShadowTheyAreGiven) {
 // stays, a bullet just beyond it leaves its list and the scene (a thrown one with its shadow; a
 // laser bolt leaves enemyLaserBulletList).
 struct BoundsCase {
+    friend void PrintTo(const BoundsCase& c, std::ostream* out) {
+        *out << "(" << c.position.x << ", " << c.position.y << ")" << (c.stays ? " stays" : " leaves");
+    }
     Vec2 position;
     bool stays;
 };
@@ -201,7 +205,10 @@ TEST_P(EnemyBulletBoundsTest, LeavesOnlyBeyondTheEdges) {
     EXPECT_FALSE(scene->enemyBulletList.contains(bolt));
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, EnemyBulletBoundsTest, ::testing::ValuesIn(kBounds));
+INSTANTIATE_TEST_SUITE_P(Edges, EnemyBulletBoundsTest, ::testing::ValuesIn(kBounds), [](const auto& edge) {
+    std::string name = "At" + std::to_string(edge.index) + (edge.param.stays ? "Stays" : "Leaves");
+    return name;
+});
 
 // The bounding box the collision tests read: position less anchor × size, in the parent's space.
 TEST_F(BattleTest, EnemyBulletBoundingBoxFollowsItsAnchor) {
@@ -326,6 +333,7 @@ TEST_F(BattleTest, SpinningKindsTurnAtTheirRate) {
 // 0.4 s with one hop of the row's height over 0.2 s, then to t2 the same way, forever. Fixed-order
 // kinds always start with t1, random-order kinds with t1 or t2 by a coin flip.
 struct WobbleCase {
+    friend void PrintTo(const WobbleCase& c, std::ostream* out) { *out << c.name; }
     Factory factory;
     const char* name;
     float height;
