@@ -158,7 +158,7 @@ DumpValue actorItem(const Node& node) {
     return out;
 }
 
-DumpValue actorList(const engine::RefVector<Node>& list) {
+template <class T> DumpValue actorList(const engine::RefVector<T>& list) {
     DumpValue out = DumpValue::object();
     out.set("length", i(static_cast<long long>(list.size())));
     DumpValue items = DumpValue::array();
@@ -244,19 +244,16 @@ DumpValue buttonField(const engine::ui::Button* button, const std::unordered_set
 // The actor lists in declaration order, by the names the code uses.
 void addLists(const MainScene& scene, DumpValue& out) {
     DumpValue lists = DumpValue::object();
-    const std::pair<const char*, const engine::RefVector<Node>*> all[] = {
-        {"enemyList", &scene.enemyList},
-        {"enemyBulletList", &scene.enemyBulletList},
-        {"enemyLaserBulletList", &scene.enemyLaserBulletList},
-        {"roleBulletList", &scene.roleBulletList},
-        {"spinBulletList", &scene.spinBulletList},
-        {"roleLaserList", &scene.roleLaserList},
-        {"propList", &scene.propList},
-        {"laserList", &scene.laserList},
-        {"airdropList", &scene.airdropList},
-        {"upMissileList", &scene.upMissileList},
-    };
-    for (const auto& [name, list] : all) lists.set(name, actorList(*list));
+    lists.set("enemyList", actorList(scene.enemyList));
+    lists.set("enemyBulletList", actorList(scene.enemyBulletList));
+    lists.set("enemyLaserBulletList", actorList(scene.enemyLaserBulletList));
+    lists.set("roleBulletList", actorList(scene.roleBulletList));
+    lists.set("spinBulletList", actorList(scene.spinBulletList));
+    lists.set("roleLaserList", actorList(scene.roleLaserList));
+    lists.set("propList", actorList(scene.propList));
+    lists.set("laserList", actorList(scene.laserList));
+    lists.set("airdropList", actorList(scene.airdropList));
+    lists.set("upMissileList", actorList(scene.upMissileList));
     out.set("lists", std::move(lists));
 }
 

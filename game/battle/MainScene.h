@@ -10,6 +10,10 @@
 // the enemies.
 #pragma once
 
+#include "enemies/projectiles/EnemyBullet.h"
+#include "enemies/projectiles/EnemyBulletUpMissile.h"
+#include "enemies/projectiles/EnemyLaserBullet.h"
+
 #include "base/Rect.h"
 #include "base/RefVector.h"
 #include "scene/Layer.h"
@@ -131,8 +135,11 @@ public:
     const char* className() const override { return "MainScene"; }
 
     // --- actor lists ------------------------------------------------------------------------
-    engine::RefVector<engine::Node> enemyList, enemyBulletList, enemyLaserBulletList, roleBulletList, spinBulletList,
-        roleLaserList, propList, laserList, airdropList, upMissileList;
+    engine::RefVector<engine::Node> enemyList;
+    engine::RefVector<EnemyBullet> enemyBulletList;
+    engine::RefVector<EnemyLaserBullet> enemyLaserBulletList;
+    engine::RefVector<engine::Node> roleBulletList, spinBulletList, roleLaserList, propList, laserList, airdropList;
+    engine::RefVector<EnemyBulletUpMissile> upMissileList;
 
     // --- fields -----------------------------------------------------------------------------
     MainRole_Armature* mainRole = nullptr;
