@@ -11,7 +11,9 @@
 #include "enemies/EnemyTables.h"
 #include "field/Shake.h"
 #include "player/MainRole_Armature.h"
+#include "scene/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -85,7 +87,21 @@ bool Enemy_AnimalArmature::initKind(const Vec2& start, int stop) {
         break;
     }
     addNPCBlood();
+    if (levelPlate) {
+        // The class tag right of the level badge: classes that share an armature read apart.
+        if (Sprite* tag = Sprite::create(tagPicture())) {
+            tag->setAnchorPoint({0, 0.5f});
+            tag->setPosition(levelPlate->getContentSize().width + 2, levelPlate->getContentSize().height / 2);
+            levelPlate->addChild(tag);
+        }
+    }
     return true;
+}
+
+std::string Enemy_AnimalArmature::tagPicture() const {
+    std::string name = kind_->name;
+    bool plane = name.starts_with("ZQV_Enemy_PlaneArmature");
+    return std::string("enemyTag_") + (plane ? "P" : "E") + name.substr(name.find_last_not_of("0123456789") + 1) + ".png";
 }
 
 int Enemy_AnimalArmature::getLv() const {

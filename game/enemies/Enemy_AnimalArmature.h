@@ -10,6 +10,8 @@
 #include "enemies/EnemyKinds.h"
 #include "enemies/Enemy_BossArmature.h"
 
+#include <string>
+
 class Enemy_AnimalArmature : public Enemy_BossArmature {
 public:
     /// The attack clock: on each due frame the next code of the level's list.
@@ -35,6 +37,8 @@ public:
     float angleToPlayer() const;
 
     const EnemyKind& kind() const { return *kind_; }
+    /// The placeholder tag of the class beside its level badge ("enemyTag_E17.png").
+    std::string tagPicture() const;
     const char* className() const override { return kind_->name; }
 
     /// Frames of the running burst (0 when none runs) and its code (-1 when none).

@@ -4,6 +4,7 @@
 #include "game/field/BattleFixture.h"
 
 #include "base/WeakPtr.h"
+#include "cache/TextureCache.h"
 #include "enemies/EnemyRoster.h"
 #include "enemies/Enemy_AnimalArmature.h"
 #include "enemies/projectiles/EnemyBullet.h"
@@ -474,6 +475,22 @@ TEST_F(EnemyTest, EveryClassCanBeSpawnedOnEveryLevel) {
         EXPECT_EQ(scene->enemyList.size(), EnemyRoster::names().size());
         EXPECT_EQ(scene->spawnEnemy("Enemy_AnimalArmature6"), nullptr);
         step(900);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EnemyTest, EveryRowsArmatureOutlineAndTagAreInTheContent) {
+    MainScene* scene = start(2);
+    for (const EnemyKind& kind : kEnemyKinds) {
+        Enemy_AnimalArmature* enemy = dynamic_cast<Enemy_AnimalArmature*>(scene->spawnEnemy(kind.name));
+        ASSERT_TRUE(enemy) << kind.name;
+        EXPECT_EQ(enemy->getArmatureName(), kind.armature);
+        EXPECT_FALSE(scene->contourRects[kind.outline].empty()) << kind.outline;
+        EXPECT_TRUE(TextureCache::shared().addImage(enemy->tagPicture())) << enemy->tagPicture();
+        EXPECT_FALSE(kind.attacks.empty()) << kind.name;
     }
 }
 
