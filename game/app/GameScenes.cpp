@@ -16,8 +16,8 @@
 #include "platform/RunOptions.h"
 #include "scene/LayerColor.h"
 #include "scene/Scene.h"
-#include "settings/SettingsStore.h"
 #include "ui/LayoutReader.h"
+#include "settings/SettingsStore.h"
 
 void registerGameScenes() {
     SceneFlow::registerScene(SceneId::Logo, [](int) { return LogoScene::scene(); });
@@ -47,11 +47,12 @@ engine::Scene* firstSceneFor(const engine::RunOptions& options) {
         engine::SettingsStore::shared().setInt("bearIndex", options.character);
         SceneFlow::setTutorialSkipped(true);
         if (!options.spawn.empty()) {
-            // The battle the loading pass leads to starts with one enemy of that class.
-            std::string spawn = options.spawn;
-            SceneFlow::registerScene(SceneId::Main, [spawn](int) {
+            // The battle the loading pass leads to (the first one only) starts with one enemy of
+            // that class.
+            SceneFlow::registerScene(SceneId::Main, [spawn = options.spawn](int) mutable {
                 engine::Scene* scene = MainScene::scene();
-                if (mainS) mainS->spawnEnemy(spawn);
+                if (mainS && !spawn.empty()) mainS->spawnEnemy(spawn);
+                spawn.clear();
                 return scene;
             });
         }

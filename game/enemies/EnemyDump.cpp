@@ -40,7 +40,7 @@ void writeEnemy(const engine::Node& node, DumpValue& out) {
         out.set("level", i(regular->getLv()));
         out.set("burstCode", i(regular->burstCode));
         out.set("burstTick", i(regular->burstTick));
-        out.set("wandering", DumpValue::boolean(regular->getNumberOfRunningActions() > 0));
+        out.set("runningActions", i(static_cast<long long>(regular->getNumberOfRunningActions())));
     }
 }
 

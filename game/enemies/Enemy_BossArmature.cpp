@@ -183,10 +183,10 @@ bool Enemy_BossArmature::collisionWithFatalBullet(int damage) {
 
 void Enemy_BossArmature::addGem() {
     if (rewardValue > 999) return;
-    int kind = (lrand48() & 1) == 1 ? 2 : 1;
-    // The pickups bring the gem itself (GemMove of `kind`, worth a coin); until then a kill shows
-    // the pickup sparkle where the gem would burst out.
-    (void)kind;
+    // The pickups bring the gem itself (GemMove of this kind, worth a coin); until then a kill
+    // shows the pickup sparkle where the gem would burst out. The draw is made all the same, so
+    // the battle's random sequence is already the one the gems will see.
+    [[maybe_unused]] int kind = (lrand48() & 1) == 1 ? 2 : 1;
     GemExplode::create(scene, getPosition());
 }
 
