@@ -1,5 +1,6 @@
 // The base enemy bullet: placement, the standard flight and its bounds.
 #include "enemies/projectiles/EnemyBullet.h"
+#include "enemies/projectiles/EnemyProjectileDump.h"
 
 #include "battle/MainScene.h"
 
@@ -10,6 +11,8 @@
 using namespace engine;
 
 namespace {
+// The enemy projectiles' fields join the state dump wherever enemy bullets are linked in.
+[[maybe_unused]] const bool dumpInstalled = (EnemyProjectileDump::install(), true);
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr int kBulletZ = 1501;
 } // namespace

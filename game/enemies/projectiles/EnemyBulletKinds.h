@@ -111,6 +111,8 @@ private:
     const EnemyBulletKind* kind_;
 };
 
+template <int Number> class EnemyBulletShadowOf;
+
 /// One kind: `Number` is its number in kEnemyBulletKinds.
 template <int Number> class EnemyBulletOf : public EnemyBulletKindBase {
     static constexpr const EnemyBulletKind& K = enemyBulletKind(Number);
@@ -151,7 +153,12 @@ public:
     /// A shadowed projectile and its shadow, the shadow `style.shadowDrop` points lower, both with
     /// `style`'s sway and picture (where the kind takes them).
     static EnemyBulletOf* createWithShadow(MainScene* scene, const engine::Vec2& position, float angle, float speed,
-                                           const EnemyBulletStyle& style = {}) requires(K.shadowed && !kGroup);
+                                           const EnemyBulletStyle& style = {}) requires(K.shadowed && !kGroup) {
+        const bool swayOn = style.sway != 0;
+        EnemyBullet_Shadow* shadow = EnemyBulletShadowOf<Number>::make(scene, position - engine::Vec2(0, style.shadowDrop), angle,
+                                                                       speed, style.sway, swayOn, style.picture, false);
+        return make(scene, position, angle, speed, shadow, style.sway, swayOn, style.picture);
+    }
 
 private:
     using EnemyBulletKindBase::EnemyBulletKindBase;
@@ -183,13 +190,3 @@ using EnemyBullet22 = EnemyBulletOf<22>;
 using EnemyBullet23 = EnemyBulletOf<23>;
 
 #include "enemies/projectiles/EnemyBulletShadows.h"
-
-template <int Number>
-EnemyBulletOf<Number>* EnemyBulletOf<Number>::createWithShadow(MainScene* scene, const engine::Vec2& position, float angle,
-                                                               float speed,
-                                                               const EnemyBulletStyle& style) requires(K.shadowed && !kGroup) {
-    const bool swayOn = style.sway != 0;
-    EnemyBullet_Shadow* shadow = EnemyBulletShadowOf<Number>::make(scene, position - engine::Vec2(0, style.shadowDrop), angle,
-                                                                   speed, style.sway, swayOn, style.picture, false);
-    return make(scene, position, angle, speed, shadow, style.sway, swayOn, style.picture);
-}

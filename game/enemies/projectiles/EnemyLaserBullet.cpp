@@ -8,10 +8,6 @@
 
 using namespace engine;
 
-namespace {
-constexpr int kBulletZ = 1501;
-}
-
 EnemyLaserBullet* EnemyLaserBullet::create(MainScene* scene, const Vec2& position, float angle, float speed,
                                            const char* picture) {
     return initAndAutorelease(new EnemyLaserBullet(scene, position, angle, speed), [picture](EnemyLaserBullet* b) {

@@ -44,7 +44,6 @@ bool Warning::initWarning() {
 void Warning::animationEvent(Armature*, MovementEventType type, const std::string&) {
     if (type != MovementEventType::LoopComplete) return;
     if (++loopCount < kLoops) return;
-    getAnimation()->setMovementEventCallFunc(nullptr);
     scene->battlePhase = 0;
     scene->addEnemy(0);
     removeFromParentAndCleanup(true);
