@@ -13,6 +13,8 @@
 #include "base/Random.h"
 #include "battle/MainScene.h"
 #include "director/Director.h"
+#include "enemies/EnemyRoster.h"
+#include "enemies/projectiles/EnemyBulletKinds.h"
 #include "files/FileUtils.h"
 #include "player/MainRole_Armature.h"
 #include "settings/SettingsStore.h"
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -58,11 +61,9 @@ const char* const kNames[] = {"", "ML", "PY", "KV", "DRN"};
     Director::instance().mainLoop();
 }
 
-void BM_BattleFrame(benchmark::State& state) {
-    const int character = int(state.range(0));
-    Director& director = Director::instance();
-    director.reset();
-    ScratchSettings scratch;
+/// A fresh engine with the menus' resources and level `level`'s registered, silent, seeded.
+void prepareBattle(int level) {
+    Director::instance().reset();
     FileUtils::shared().setAssetsRoot((std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string());
     AudioEngine::shared().setBackend(nullptr);
     Random::forceSeed(20261223);
@@ -71,7 +72,14 @@ void BM_BattleFrame(benchmark::State& state) {
         preloadMenuPasses();
         menusLoaded = true;
     }
-    LoadingScene::registerPass(battleLoadingPass(1), false);
+    LoadingScene::registerPass(battleLoadingPass(level), false);
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+    const int character = int(state.range(0));
+    Director& director = Director::instance();
+    ScratchSettings scratch;
+    prepareBattle(1);
 
     SettingsStore& settings = SettingsStore::shared();
     settings.setBool("isInit", true);
@@ -107,5 +115,47 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrame)->Name("Callgrind_BattleFrame")->DenseRange(1, 4)->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+// One frame of level 5 with 30 regular enemies attacking (every class in turn, each wandering in
+// its band) and about 300 enemy projectiles in flight, no collisions: the enemies' clocks, bursts
+// and wandering, every projectile's flight, shadows and animations. The filler projectiles drift
+// slowly, so the count stays near 300 over the measured frames.
+void BM_EnemyFrame(benchmark::State& state) {
+    Director& director = Director::instance();
+    ScratchSettings scratch;
+    prepareBattle(5);
+    SettingsStore& settings = SettingsStore::shared();
+    settings.setBool("isInit", true);
+    settings.setBool("sound", false);
+    settings.setInt("selectPassIndex", 5);
+    settings.setInt("bearIndex", 1);
+    director.runWithScene(MainScene::scene());
+    warmBattleFrame();
+    MainScene* scene = mainS;
+    if (!scene) {
+        state.SkipWithError("no battle");
+        return;
+    }
+    scene->unschedule(&MainScene::addEnemy);
+    if (scene->mainRole) scene->mainRole->stopAttack();
+    const std::vector<std::string> classes = EnemyRoster::names();
+    for (int n = 0; n < 30; ++n) {
+        Vec2 at{n % 3 == 0 ? 100.0f : n % 3 == 1 ? 240.0f : 380.0f, float(450 + (n / 3) * 30)};
+        scene->spawnEnemy(classes[size_t(n) % classes.size()], &at);
+    }
+    for (int f = 0; f < 300; ++f) warmBattleFrame();
+    for (int n = int(scene->enemyBulletList.size()); n < 300; ++n)
+        EnemyBullet8::create(scene, {float(40 + (n * 37) % 400), float(300 + (n * 53) % 500)}, float(n % 7 - 3), -0.25f);
+    state.counters["projectilesBefore"] = double(scene->enemyBulletList.size());
+
+    for (auto _ : state) measuredBattleFrame();
+
+    state.counters["enemies"] = double(scene->enemyList.size());
+    state.counters["projectiles"] = double(scene->enemyBulletList.size() + scene->enemyLaserBulletList.size());
+    director.reset();
+    Random::forceSeed(std::nullopt);
+    mainS = nullptr;
+}
+BENCHMARK(BM_EnemyFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -37,6 +37,7 @@ const char* RunOptions::usage() {
            "  --scene NAME          start at the named scene\n"
            "  --layout FILE         show one UI layout alone (with --screenshot to look at it)\n"
            "  --level N --character C   start a battle of level N (1-6) with character C (1-4)\n"
+           "  --spawn CLASS         with --level: put one enemy of CLASS on the field\n"
            "  --script FILE         run an automation script\n"
            "  --record FILE         record input into a script\n"
            "  --replay FILE         play a recorded script back\n"
@@ -102,6 +103,7 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
         else if (arg == "--layout") ok = text(o.layout);
         else if (arg == "--level") ok = number(o.level) && ((o.level >= 1 && o.level <= 6) || (error = "--level must be 1 to 6", false));
         else if (arg == "--character") ok = number(o.character) && ((o.character >= 1 && o.character <= 4) || (error = "--character must be 1 to 4", false));
+        else if (arg == "--spawn") ok = text(o.spawn);
         else if (arg == "--script") ok = text(o.script);
         else if (arg == "--record") ok = text(o.record);
         else if (arg == "--replay") ok = text(o.replay);
@@ -113,6 +115,10 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
     }
     if ((o.level != 0) != (o.character != 0)) {
         error = "--level and --character go together";
+        return std::nullopt;
+    }
+    if (!o.spawn.empty() && o.level == 0) {
+        error = "--spawn needs --level and --character";
         return std::nullopt;
     }
     return o;

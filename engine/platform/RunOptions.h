@@ -25,6 +25,7 @@ struct RunOptions {
     std::string layout;        ///< show one UI layout alone (for looking at it)
     int level = 0;             ///< with character: start a battle of this level
     int character = 0;
+    std::string spawn;         ///< with level: the game's class of one enemy to put on the field
     std::string script;        ///< run an automation script
     std::string record;        ///< record input into a script
     std::string replay;        ///< play a recorded script back

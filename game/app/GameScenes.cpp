@@ -1,5 +1,6 @@
 #include "app/GameScenes.h"
 
+#include "app/GameFlags.h"
 #include "app/Global.h"
 #include "app/LoadingScene.h"
 #include "app/LogoScene.h"
@@ -11,6 +12,7 @@
 #include "battle/MainScene.h"
 #include "cache/SpriteFrameCache.h"
 #include "cache/TextureCache.h"
+#include "enemies/EnemyDump.h"
 #include "platform/RunOptions.h"
 #include "scene/LayerColor.h"
 #include "scene/Scene.h"
@@ -21,6 +23,7 @@ void registerGameScenes() {
     SceneFlow::registerScene(SceneId::Logo, [](int) { return LogoScene::scene(); });
     SceneFlow::registerScene(SceneId::Loading, [](int target) { return LoadingScene::scene(target); });
     SceneFlow::registerScene(SceneId::Main, [](int) { return MainScene::scene(); });
+    EnemyDump::install();
 }
 
 void preloadMenuPasses() {
@@ -43,6 +46,16 @@ engine::Scene* firstSceneFor(const engine::RunOptions& options) {
         engine::SettingsStore::shared().setInt("selectPassIndex", options.level);
         engine::SettingsStore::shared().setInt("bearIndex", options.character);
         SceneFlow::setTutorialSkipped(true);
+        if (!options.spawn.empty()) {
+            // The battle the loading pass leads to (the first one only) starts with one enemy of
+            // that class.
+            SceneFlow::registerScene(SceneId::Main, [spawn = options.spawn](int) mutable {
+                engine::Scene* scene = MainScene::scene();
+                if (mainS && !spawn.empty()) mainS->spawnEnemy(spawn);
+                spawn.clear();
+                return scene;
+            });
+        }
         return LoadingScene::scene(4);
     }
     if (!options.scene.empty()) {

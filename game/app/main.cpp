@@ -3,6 +3,7 @@
 #include "app/GameApplication.h"
 #include "app/GameScenes.h"
 #include "automation/AutomationSession.h"
+#include "enemies/EnemyRoster.h"
 #include "platform/RunOptions.h"
 #include "platform/main/RunMain.h"
 
@@ -16,6 +17,12 @@ int main(int argc, char** argv) {
     {
         std::string error;
         auto options = engine::RunOptions::parse(argc, argv, error);
+        if (options && !options->spawn.empty() && !EnemyRoster::knows(options->spawn)) {
+            std::fprintf(stderr,
+                         "zqv: --spawn %s: not an enemy class (Enemy_AnimalArmature1 ... 20, ZQV_Enemy_PlaneArmature1, 4)\n",
+                         options->spawn.c_str());
+            return 2;
+        }
         if (options && AutomationSession::wanted(*options)) {
             automation = AutomationSession::create(*options, error);
             if (!automation) {

@@ -1,6 +1,8 @@
 // ScriptParser: the command table, the argument checks and the word splitting.
 #include "automation/ScriptParser.h"
 
+#include "enemies/EnemyRoster.h"
+
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -18,9 +20,10 @@ struct CommandShape {
     Op op;
     int words; // after the command word
     const char* usage;
+    int optionalWords = 0; // that may follow them
 };
 
-constexpr std::array<CommandShape, 21> kCommands{{
+constexpr std::array<CommandShape, 23> kCommands{{
     {"wait", Op::Wait, 1, "wait FRAMES"},
     {"touch-down", Op::TouchDown, 2, "touch-down X Y"},
     {"touch-move", Op::TouchMove, 2, "touch-move X Y"},
@@ -41,6 +44,8 @@ constexpr std::array<CommandShape, 21> kCommands{{
     {"dump", Op::Dump, 1, "dump FILE"},
     {"expect", Op::Expect, 3, "expect PATH OP VALUE"},
     {"wait-until", Op::WaitUntil, 4, "wait-until PATH OP VALUE MAXFRAMES"},
+    {"hit", Op::Hit, 2, "hit ENEMY-INDEX DAMAGE"},
+    {"spawn", Op::Spawn, 1, "spawn CLASS [X Y]", 2},
     {"quit", Op::Quit, 0, "quit"},
 }};
 
@@ -189,6 +194,25 @@ bool readArguments(const CommandShape& shape, const std::vector<std::string>& w,
         step.check = *check;
         return shape.op == Op::Expect || frames(w[4], 0, step.number);
     }
+    case Op::Hit: {
+        long long index = 0;
+        if (!wholeNumber(w[1], 0, 1'000'000, index)) {
+            error = "\"" + w[1] + "\" is not an enemy index (0 or more)";
+            return false;
+        }
+        step.index = int(index);
+        if (wholeNumber(w[2], 0, 1'000'000'000, step.number)) return true;
+        error = "\"" + w[2] + "\" is not a damage (0 or more)";
+        return false;
+    }
+    case Op::Spawn:
+        if (!EnemyRoster::knows(w[1])) {
+            error = "\"" + w[1] + "\" is not an enemy class (Enemy_AnimalArmature1 ... 20, ZQV_Enemy_PlaneArmature1, 4)";
+            return false;
+        }
+        step.name = w[1];
+        step.hasPosition = w.size() == 4;
+        return !step.hasPosition || coords(2, step.x1, step.y1);
     case Op::TouchCancel:
     case Op::Background:
     case Op::Foreground:
@@ -309,9 +333,12 @@ bool ScriptParser::parse(const std::string& name, std::string_view text, int sou
             if (words[0] == candidate.name) shape = &candidate;
         }
         if (!shape) return fail("unknown command \"" + words[0] + "\"");
-        if (int(words.size()) - 1 != shape->words) {
-            return fail(words[0] + " takes " + std::to_string(shape->words) + (shape->words == 1 ? " argument" : " arguments") +
-                        ", not " + std::to_string(words.size() - 1) + " (" + shape->usage + ")");
+        int given = int(words.size()) - 1;
+        if (given != shape->words && given != shape->words + shape->optionalWords) {
+            std::string takes = std::to_string(shape->words);
+            if (shape->optionalWords) takes += " or " + std::to_string(shape->words + shape->optionalWords);
+            return fail(words[0] + " takes " + takes + (shape->words == 1 && !shape->optionalWords ? " argument" : " arguments") +
+                        ", not " + std::to_string(given) + " (" + shape->usage + ")");
         }
         ScriptStep step;
         step.op = shape->op;

@@ -14,6 +14,10 @@
 //   screenshot FILE | dump FILE
 //   expect PATH OP VALUE         OP: == != < <= > >=; PATH into the state dump
 //   wait-until PATH OP VALUE MAXFRAMES
+//   hit ENEMY-INDEX DAMAGE       a hit of DAMAGE on item ENEMY-INDEX (from 0) of the battle's
+//                                enemyList; a kill takes it off the list
+//   spawn CLASS [X Y]            one enemy of a regular enemy class at the current level, where
+//                                the level script puts one alone, or at spawn x X, stop height Y
 //   quit
 //
 // Coordinates are design points (origin bottom-left). The whole file is checked before it

@@ -5,6 +5,7 @@
 #include "automation/StateDump.h"
 #include "base/GameClock.h"
 #include "base/Random.h"
+#include "battle/MainScene.h"
 #include "director/Director.h"
 #include "platform/AppRunner.h"
 #include "platform/Application.h"
@@ -249,6 +250,25 @@ bool ScriptRunner::run(const ScriptStep& step, uint64_t frame) {
             }
             return true;
         }
+        return true;
+    }
+    case Op::Hit: {
+        MainScene* battle = StateDump::runningBattle();
+        if (!battle) return bad("no battle is running");
+        if (size_t(step.index) >= battle->enemyList.size())
+            return bad("there is no enemy " + std::to_string(step.index) + " (enemyList holds " +
+                       std::to_string(battle->enemyList.size()) + ")");
+        Enemy_Armature* enemy = battle->enemyList[size_t(step.index)];
+        if (enemy->collisionWithFatalBullet(int(step.number))) battle->enemyList.eraseObject(enemy);
+        if (echo_) echo_(step.text);
+        return true;
+    }
+    case Op::Spawn: {
+        MainScene* battle = StateDump::runningBattle();
+        if (!battle) return bad("no battle is running");
+        engine::Vec2 at{step.x1, step.y1};
+        if (!battle->spawnEnemy(step.name, step.hasPosition ? &at : nullptr)) return bad("the enemy could not be made");
+        if (echo_) echo_(step.text);
         return true;
     }
     case Op::Quit:

@@ -38,7 +38,7 @@ public:
     bool finished() const { return verdict_ != Verdict::Running; }
 
     /// Called with the text of each command that changes the game's state outside input (seed,
-    /// date, set), so a recording can repeat it.
+    /// date, set, hit, spawn), so a recording can repeat it.
     void setStateEcho(std::function<void(const std::string& line)> echo) { echo_ = std::move(echo); }
     /// Where failure messages go (stderr by default; tests collect them).
     void setMessageSink(std::function<void(const std::string& message)> sink) { sink_ = std::move(sink); }

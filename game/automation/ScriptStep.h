@@ -28,6 +28,8 @@ struct ScriptStep {
         Dump,
         Expect,
         WaitUntil,
+        Hit,
+        Spawn,
         Quit,
     };
 
@@ -38,12 +40,17 @@ struct ScriptStep {
     /// The command as written, trimmed (for messages).
     std::string text;
 
+    /// spawn: the spawn x and stop height, when hasPosition.
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    /// wait and drag: frames; wait-until: the most frames; seed: the seed; set: the value.
+    bool hasPosition = false;
+    /// hit: the enemy's index in enemyList.
+    int index = 0;
+    /// wait and drag: frames; wait-until: the most frames; seed: the seed; set: the value;
+    /// hit: the damage.
     long long number = 0;
     int year = 0, month = 0, day = 0;
     engine::KeyCode key = engine::KeyCode::None;
-    /// tap-widget: the widget; set: the key; screenshot and dump: the file.
+    /// tap-widget: the widget; set: the key; screenshot and dump: the file; spawn: the class.
     std::string name;
     /// set: the value is a bool.
     bool isBool = false;

@@ -16,6 +16,7 @@
 
 #include "base/Rect.h"
 #include "base/RefVector.h"
+#include "enemies/Enemy_Armature.h"
 #include "scene/Layer.h"
 #include "ui/Widget.h"
 
@@ -132,10 +133,22 @@ public:
     /// Raises the pause overlay (once), pausing the music and stopping the effects.
     virtual void pauseCallback();
 
+    // --- enemies (MainSceneEnemies.cpp) ---------------------------------------------------------
+    /// The next step of the level script, 2 s from now (an enemy wave is over).
+    void toAddEnemy();
+    /// Puts one enemy of class `name` on the field at the current level, as the level script
+    /// places it, or with spawn x and stop height `at`; null for a name that is no enemy class.
+    Enemy_Armature* spawnEnemy(const std::string& name, const engine::Vec2* at = nullptr);
+    /// Hazards that enemies' attacks put on the field. The field objects fill these in (JuNode,
+    /// FengShanNode, Airdrop); until then such an attack puts nothing there.
+    void addJuNode(const engine::Vec2& position);
+    void addFengShanNode(const engine::Vec2& position);
+    void addAirdropAt(const engine::Vec2& position, float delay);
+
     const char* className() const override { return "MainScene"; }
 
     // --- actor lists ------------------------------------------------------------------------
-    engine::RefVector<engine::Node> enemyList;
+    engine::RefVector<Enemy_Armature> enemyList;
     engine::RefVector<EnemyBullet> enemyBulletList;
     engine::RefVector<EnemyLaserBullet> enemyLaserBulletList;
     engine::RefVector<engine::Node> roleBulletList, spinBulletList, roleLaserList, propList, laserList, airdropList;
@@ -168,6 +181,8 @@ public:
     bool finalBossFlag = false;
     engine::Node* boss = nullptr;
     int bossRushCount = 0;
+    /// Added to the displayed level of mid-bosses and of bosses.
+    int smallBossLvBonus = 0, bossLvBonus = 0;
     engine::Vec2 shieldCenter;
     int dialogueIndex = 0, dialogueLine = 0, speakTicks = 100;
     int faceLoopCount = 0;

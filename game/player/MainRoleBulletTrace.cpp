@@ -5,6 +5,7 @@
 #include "battle/MainScene.h"
 #include "scene/MotionStreak.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -68,7 +69,7 @@ void MainRoleBulletTrace::leave() {
 }
 
 bool MainRoleBulletTrace::targetInList() const {
-    return target && scene->enemyList.contains(target);
+    return target && std::find(scene->enemyList.begin(), scene->enemyList.end(), target) != scene->enemyList.end();
 }
 
 void MainRoleBulletTrace::updateRotationAndMove(float) {

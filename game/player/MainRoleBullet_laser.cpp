@@ -70,8 +70,8 @@ void MainRoleBullet_laser::updateLaserCollisionWithEnemy(float) {
     Vec2 origin = getParent()->convertToWorldSpace(getPosition());
     Rect beam(origin.x - 4, origin.y, 8, kLength);
     float length = kLength;
-    Node* nearest = nullptr;
-    for (Node* enemy : scene->enemyList) {
+    Enemy_Armature* nearest = nullptr;
+    for (Enemy_Armature* enemy : scene->enemyList) {
         for (const Rect& rect : enemyRects(enemy)) {
             if (!rect.intersectsRect(beam)) continue;
             float distance = origin.distance({rect.getMidX(), rect.getMinY()});

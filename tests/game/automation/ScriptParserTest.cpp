@@ -170,3 +170,28 @@ TEST(ScriptParserTest, FilesAreReadWithinALimit) {
 }
 
 } // namespace
+
+TEST(ScriptParserTest, ReadsTheEnemyCommands) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ScriptParser::parse("s.zqs", "spawn Enemy_AnimalArmature17\nspawn ZQV_Enemy_PlaneArmature4 100 550\nhit 2 40\n",
+                                    0, steps, error))
+        << error;
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].op, ScriptStep::Op::Spawn);
+    EXPECT_EQ(steps[0].name, "Enemy_AnimalArmature17");
+    EXPECT_FALSE(steps[0].hasPosition);
+    EXPECT_TRUE(steps[1].hasPosition);
+    EXPECT_EQ(steps[1].x1, 100);
+    EXPECT_EQ(steps[1].y1, 550);
+    EXPECT_EQ(steps[2].op, ScriptStep::Op::Hit);
+    EXPECT_EQ(steps[2].index, 2);
+    EXPECT_EQ(steps[2].number, 40);
+    EXPECT_EQ(
+        errorOf("spawn Enemy_AnimalArmature6\n"),
+        "s.zqs:1: \"Enemy_AnimalArmature6\" is not an enemy class (Enemy_AnimalArmature1 ... 20, ZQV_Enemy_PlaneArmature1, 4) "
+        "(spawn CLASS [X Y])");
+    EXPECT_EQ(errorOf("spawn Enemy_AnimalArmature2 100\n"), "s.zqs:1: spawn takes 1 or 3 arguments, not 2 (spawn CLASS [X Y])");
+    EXPECT_NE(errorOf("hit -1 5\n").find("is not an enemy index"), std::string::npos);
+    EXPECT_NE(errorOf("hit 0 lots\n").find("is not a damage"), std::string::npos);
+}

@@ -71,16 +71,16 @@ TEST_F(StateDumpTest, ActorsAndTheMainRoleGetTheFieldsTheirWritersAdd) {
     enemy->setTag(7);
     enemy->setPosition(100, 650);
     scene->addChild(enemy);
-    scene->enemyList.pushBack(enemy);
+    scene->propList.pushBack(enemy);
     DumpRegistry::addActorFields([](const Node& node, DumpValue& fields) {
         if (node.getTag() == 7) fields.set("hitPoints", DumpValue::integer(30));
     });
     DumpRegistry::addMainRoleFields([](const Node&, DumpValue& fields) { fields.set("lives", DumpValue::integer(3)); });
     DumpValue dump = StateDump::capture();
-    EXPECT_EQ(at(dump, "battle.lists.enemyList.length").asInt(), 1);
-    EXPECT_EQ(at(dump, "battle.lists.enemyList.items.0.class").asString(), "Node");
-    EXPECT_DOUBLE_EQ(at(dump, "battle.lists.enemyList.items.0.y").asNumber(), 650);
-    EXPECT_EQ(at(dump, "battle.lists.enemyList.items.0.hitPoints").asInt(), 30);
+    EXPECT_EQ(at(dump, "battle.lists.propList.length").asInt(), 1);
+    EXPECT_EQ(at(dump, "battle.lists.propList.items.0.class").asString(), "Node");
+    EXPECT_DOUBLE_EQ(at(dump, "battle.lists.propList.items.0.y").asNumber(), 650);
+    EXPECT_EQ(at(dump, "battle.lists.propList.items.0.hitPoints").asInt(), 30);
     EXPECT_EQ(at(dump, "battle.mainRole.lives").asInt(), 3);
 }
 

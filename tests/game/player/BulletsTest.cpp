@@ -1,5 +1,6 @@
 // The player's projectiles: the kinds' table, straight and angled flight, the bounds, the
 // spinning side shot and the homing bullet's launch loop, target choice and steering.
+#include "game/enemies/StandInEnemy.h"
 #include "game/field/BattleFixture.h"
 
 #include "player/MainRoleBullet.h"
@@ -193,13 +194,8 @@ protected:
     MainRoleBulletTrace* launch(MainScene* scene, int spinStep, Vec2 at = {240, 300}) {
         return MainRoleBulletTrace::create(scene, at, 180, 5, spinStep, 30, "traceBullet1.png");
     }
-    static Sprite* enemyAt(MainScene* scene, Vec2 position) {
-        Sprite* enemy = Sprite::create();
-        enemy->setContentSize({40, 60});
-        enemy->setPosition(position);
-        scene->addChild(enemy, 1500);
-        scene->enemyList.pushBack(enemy);
-        return enemy;
+    static gametest::StandInEnemy* enemyAt(MainScene* scene, Vec2 position) {
+        return gametest::StandInEnemy::create(scene, position, {40, 60});
     }
 };
 
@@ -260,7 +256,7 @@ TEST_F(HomingTest, PicksTheNearestEnemyAndTiesKeepTheEarlierOne) {
     step(4); // the launch loop ends; from here it flies straight up until it has a target
     Vec2 p = bullet->getPosition();
     enemyAt(scene, p + Vec2{0, 400});
-    Sprite* tieA = enemyAt(scene, p + Vec2{-100, 100});
+    Node* tieA = enemyAt(scene, p + Vec2{-100, 100});
     enemyAt(scene, p + Vec2{100, 100});
     step(6);
     EXPECT_EQ(bullet->target, tieA);
@@ -282,7 +278,7 @@ TEST_F(HomingTest, FliesStraightWithoutEnemiesAndTurnsOnceOneAppears) {
     EXPECT_NEAR(bullet->getPositionX(), before.x, 1e-3);
     EXPECT_NEAR(bullet->getPositionY(), before.y + 30, 1e-3);
 
-    Sprite* enemy = enemyAt(scene, bullet->getPosition() + Vec2{300, 200});
+    Node* enemy = enemyAt(scene, bullet->getPosition() + Vec2{300, 200});
     step(6);
     EXPECT_EQ(bullet->target, enemy);
     EXPECT_TRUE(bullet->isScheduled(&MainRoleBullet::move));
@@ -336,10 +332,10 @@ TEST_F(HomingTest, ForgetsAKilledTargetAndPicksAnother) {
     ASSERT_TRUE(scene);
     MainRoleBulletTrace* bullet = launch(scene, 90);
     ASSERT_TRUE(bullet);
-    Sprite* first = enemyAt(scene, {240, 600});
+    auto* first = enemyAt(scene, {240, 600});
     step(4 + 6);
     ASSERT_EQ(bullet->target, first);
-    Sprite* second = enemyAt(scene, {400, 700});
+    auto* second = enemyAt(scene, {400, 700});
     scene->enemyList.eraseObject(first);
     first->removeFromParentAndCleanup(true);
     step(6);

@@ -1,4 +1,5 @@
 // The beam and its emitter: the growing glow, the beam's length against enemies and its end.
+#include "game/enemies/StandInEnemy.h"
 #include "game/field/BattleFixture.h"
 
 #include "player/LaserHead.h"
@@ -38,15 +39,7 @@ protected:
         }
         return nullptr;
     }
-    Node* enemyAt(Vec2 position, Size size) {
-        Node* enemy = Node::create();
-        enemy->setContentSize(size);
-        enemy->setAnchorPoint({0.5f, 0.5f});
-        enemy->setPosition(position);
-        scene_->addChild(enemy, 1500);
-        scene_->enemyList.pushBack(enemy);
-        return enemy;
-    }
+    Node* enemyAt(Vec2 position, Size size) { return gametest::StandInEnemy::create(scene_, position, size); }
     MainScene* scene_ = nullptr;
     Node* owner_ = nullptr;
 };

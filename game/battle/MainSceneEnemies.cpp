@@ -1,0 +1,48 @@
+// MainScene: what the scene does for its enemies: the next script step after a wave, spawning
+// one enemy by class, and the hazards enemies' attacks would put on the field.
+#include "battle/MainScene.h"
+
+#include "app/LoadingScene.h"
+#include "app/ResourceLists.h"
+#include "armature/ArmatureDataManager.h"
+#include "enemies/EnemyRoster.h"
+#include "enemies/Enemy_AnimalArmature.h"
+
+using namespace engine;
+
+namespace {
+
+/// Registers armature `name` as the loading pass of whichever level uses it would.
+void registerArmatureOfAnyLevel(const std::string& name) {
+    for (int level = 1; level <= 6; ++level) {
+        for (const LoadStep& step : battleLoadingPass(level).steps) {
+            for (const ArmatureLoad& load : step.armatures) {
+                if (load.name == name) {
+                    LoadingScene::registerArmature(load);
+                    return;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+void MainScene::toAddEnemy() {
+    scheduleOnce(&MainScene::addEnemy, 2);
+}
+
+// A class this level does not use has its armature and outline loaded first, so every class can
+// be watched on any level.
+Enemy_Armature* MainScene::spawnEnemy(const std::string& name, const Vec2* at) {
+    const EnemyKind* kind = EnemyRoster::kindOf(name);
+    if (!kind) return nullptr;
+    if (!ArmatureDataManager::shared().getArmatureData(kind->armature)) registerArmatureOfAnyLevel(kind->armature);
+    if (!contourRects.count(kind->outline)) setRect(kind->outline, contourRects[kind->outline]);
+    return EnemyRoster::create(this, name, at);
+}
+
+// The field objects (saw blades, fans, airdrops) are not built yet: these attacks place nothing.
+void MainScene::addJuNode(const Vec2&) {}
+void MainScene::addFengShanNode(const Vec2&) {}
+void MainScene::addAirdropAt(const Vec2&, float) {}

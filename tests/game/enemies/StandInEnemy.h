@@ -1,0 +1,36 @@
+// An enemy for tests of what acts on enemies (the character's homing bullets and beams): a box
+// of a given size in enemyList, no armature, no attacks; it counts the damage it takes.
+#pragma once
+
+#include "battle/MainScene.h"
+#include "enemies/Enemy_Armature.h"
+
+namespace gametest {
+
+class StandInEnemy : public Enemy_Armature {
+public:
+    /// A box of `size` at `position` with `anchor`, on `scene` at z 1500 and in its enemyList.
+    static StandInEnemy* create(MainScene* scene, engine::Vec2 position, engine::Size size, engine::Vec2 anchor = {0.5f, 0.5f}) {
+        auto* enemy = new StandInEnemy(scene);
+        enemy->init();
+        enemy->autorelease();
+        enemy->setContentSize(size);
+        enemy->setAnchorPoint(anchor);
+        enemy->setPosition(position);
+        scene->addChild(enemy, 1500);
+        scene->enemyList.pushBack(enemy);
+        return enemy;
+    }
+    bool collisionWithFatalBullet(int damage) override {
+        damageTaken += damage;
+        return false;
+    }
+    void move(float) override {}
+    void setState(enemy_state newState) override { state = newState; }
+    std::vector<engine::Rect> getBoundingRect() override { return {}; }
+
+private:
+    using Enemy_Armature::Enemy_Armature;
+};
+
+} // namespace gametest
