@@ -2,12 +2,12 @@
 // actors, the HUD layout and the level script. Actors get a pointer to it, join its lists and
 // call back into it.
 //
-// Built so far: the fields, initialisation, the per-frame order, the scrolling background and the
-// coin-stage background and its streak reward, the player's character, steering, the HUD buttons
-// (rage, bomb, shield, level-up), the props' operations, the music and the weapons' start and
-// stop. The level script's opening step starts play at once until the dialogues exist; the pause
-// overlay is a stand-in that pauses the engine; the tests between enemies and bullets come with
-// the enemies.
+// One header, one source file per concern: MainScene.cpp (construction, initialisation, the
+// per-frame order, background, music, the weapons' start and stop), MainSceneScript.cpp (the
+// level script), MainSceneCollisions.cpp (the collision tests), MainSceneHud.cpp (steering, the
+// HUD and its buttons, bomb, shields, props, coins) and MainSceneEnd.cpp (the end of the
+// character, pause). Until the dialogues exist the script's opening step starts play at once;
+// the pause overlay is a stand-in that pauses the engine.
 #pragma once
 
 #include "base/Rect.h"
@@ -69,7 +69,7 @@ public:
     /// for 1 s, then leaves.
     void removeTishi();
 
-    // --- collisions (filled as the actors arrive) -------------------------------------------
+    // --- collisions ---------------------------------------------------------------------------
     /// Appends to `set` the rectangles of the contours registered for picture `name`.
     static void setRect(const std::string& name, std::vector<engine::Rect>& set);
     void updateCollisionWithMainRole(float dt);
@@ -83,20 +83,14 @@ public:
     void updateDunExplodeCollisionWithEnemyBullet(float dt);
     /// A boss missile's burst `area`: 10 damage to the character inside it unless invincible.
     void missileCollisionWithMainRole(const engine::Rect& area);
-    /// The character died: its collisions stop, the scene's own timers and actions pause and the
-    /// character's bullets go.
-    void GameOver();
-
     // --- HUD and controls -------------------------------------------------------------------
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    void onKeyReleased(int keyCode, engine::Event* event);
     virtual void buttonShengjiCallback(engine::Ref* sender, TouchType type);
     virtual void buttonjiaqiangCallback(engine::Ref* sender, TouchType type);
     virtual void buttonhudunCallback(engine::Ref* sender, TouchType type);
     virtual void buttondazhaoCallback(engine::Ref* sender, TouchType type);
-    void buttonpauseCallback(engine::Ref* sender, TouchType type);
     void addMoney(int amount);
     /// Shows the lives: up to two hearts, beyond that two hearts, a plus and the number above two.
     void setLabelLife();
@@ -106,6 +100,8 @@ public:
     void setAllEnable(bool enable) { setAllButtonEnable(enable); }
     /// Shows `count` on the shield counter.
     void showShieldCount(int count);
+    /// Shows bombCount on the bomb counter.
+    void showBombCount();
 
     // --- bomb, shield and props --------------------------------------------------------------
     /// Starts a bomb: 30 × "bishaLevel" + 120 frames, a volley of three rockets every 30.
@@ -125,8 +121,16 @@ public:
     void propOfAddHuDun();
     void propOfAddDaZhao();
     void propOfAddGongji();
+
+    // --- the end of the character, pause ------------------------------------------------------
+    /// The character died: its collisions stop, the scene's own timers and actions pause and the
+    /// character's bullets go.
+    void GameOver();
     /// Raises the pause overlay (once), pausing the music and stopping the effects.
     virtual void pauseCallback();
+    void buttonpauseCallback(engine::Ref* sender, TouchType type);
+    /// Back pauses.
+    void onKeyReleased(int keyCode, engine::Event* event);
 
     const char* className() const override { return "MainScene"; }
 
@@ -193,6 +197,30 @@ public:
 
 protected:
     MainScene() = default;
+
+    // The steps of init, in their order.
+    /// The HUD layout, the level-up button and the coin label.
+    void loadHud();
+    /// Level, coins, the level's script counters and bomb damage.
+    void setUpLevel();
+    /// Touch (steering) and keys.
+    void listenToInput();
+    /// The boss's health display starts hidden.
+    void hideBossHealth();
+    /// Two background tiles, one above the other.
+    void addBackground();
+    /// The collision rectangles of the enemies the level uses.
+    void fillLevelRects();
+    /// The character, its collision rectangles and face, the HUD icon and the hit-point
+    /// multipliers of the character on this level.
+    void addCharacter();
+    /// The rage, bomb, shield and pause buttons, the rings, the counters and the lives.
+    void setUpHudButtons();
+    /// The glow behind the level-up button.
+    void addLevelUpGlow();
+
+    /// The HUD widget `name` as a `T`, or null.
+    template <class T> T* hudWidget(const char* name) const { return dynamic_cast<T*>(engine::ui::seekWidgetByName(hud, name)); }
     /// Shows `money` on the HUD, six digits.
     void showMoney();
     /// Runs the shield ring from full to empty over `seconds`, when the shield ends.
