@@ -40,8 +40,8 @@ engine::Scene* firstSceneFor(const engine::RunOptions& options) {
     }
     if (options.level > 0) {
         preloadMenuPasses();
-        engine::SettingsStore::shared().setInt("selectPassIndex", options.level);
-        engine::SettingsStore::shared().setInt("bearIndex", options.character);
+        setSetting(IntSetting::selectPassIndex, options.level);
+        setSetting(IntSetting::bearIndex, options.character);
         SceneFlow::setTutorialSkipped(true);
         return LoadingScene::scene(4);
     }

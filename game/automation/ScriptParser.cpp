@@ -1,6 +1,8 @@
 // ScriptParser: the command table, the argument checks and the word splitting.
 #include "automation/ScriptParser.h"
 
+#include "app/SettingsKeys.h"
+
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -20,7 +22,7 @@ struct CommandShape {
     const char* usage;
 };
 
-constexpr std::array<CommandShape, 21> kCommands{{
+constexpr std::array<CommandShape, 22> kCommands{{
     {"wait", Op::Wait, 1, "wait FRAMES"},
     {"touch-down", Op::TouchDown, 2, "touch-down X Y"},
     {"touch-move", Op::TouchMove, 2, "touch-move X Y"},
@@ -37,6 +39,7 @@ constexpr std::array<CommandShape, 21> kCommands{{
     {"seed", Op::Seed, 1, "seed S"},
     {"date", Op::Date, 3, "date YEAR MONTH DAY"},
     {"set", Op::Set, 3, "set KEY int|bool VALUE"},
+    {"set-unchecked", Op::SetUnchecked, 3, "set-unchecked KEY int|bool VALUE"},
     {"screenshot", Op::Screenshot, 1, "screenshot FILE"},
     {"dump", Op::Dump, 1, "dump FILE"},
     {"expect", Op::Expect, 3, "expect PATH OP VALUE"},
@@ -150,9 +153,22 @@ bool readArguments(const CommandShape& shape, const std::vector<std::string>& w,
         return false;
     }
     case Op::Set:
+    case Op::SetUnchecked:
         if (!validSettingsKey(w[1])) {
             error = "\"" + w[1] + "\" is not a settings key (letters, digits and _)";
             return false;
+        }
+        if (shape.op == Op::Set) {
+            const SettingsKey* key = findSettingsKey(w[1]);
+            if (!key) {
+                error = "\"" + w[1] + "\" is not a key the game keeps (set-unchecked writes any key)";
+                return false;
+            }
+            if ((w[2] == "int" && key->isBool) || (w[2] == "bool" && !key->isBool)) {
+                error =
+                    "\"" + w[1] + "\" is " + (key->isBool ? "a bool" : "an int") + ", not " + (key->isBool ? "an int" : "a bool");
+                return false;
+            }
         }
         step.name = w[1];
         if (w[2] == "int") {

@@ -125,12 +125,12 @@ DumpValue globalSection() {
     return out;
 }
 
-// The game's keys in table order, then any other stored key.
+// The game's keys in table order, as the game reads them (within their ranges), then any other
+// stored key.
 DumpValue settingsSection() {
     engine::SettingsStore& store = engine::SettingsStore::shared();
     DumpValue out = DumpValue::object();
-    for (const SettingsKey& key : kSettingsKeys)
-        out.set(key.name, key.isBool ? b(store.getBool(key.name)) : i(store.getInt(key.name)));
+    for (const SettingsKey& key : kSettingsKeys) out.set(key.name, key.isBool ? b(readSetting(key) != 0) : i(readSetting(key)));
     for (const auto& [key, value] : store.all()) {
         if (!out.find(key)) out.set(key, i(value));
     }

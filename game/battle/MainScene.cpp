@@ -1,6 +1,7 @@
 // MainScene: construction, initialisation, the per-frame order, background, music and the
 // weapons' start and stop.
 #include "battle/MainScene.h"
+#include "app/SettingsKeys.h"
 #include "base/Create.h"
 
 #include "actions/RemoveSelf.h"
@@ -20,7 +21,6 @@
 #include "player/MainRole_Armature.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
-#include "settings/SettingsStore.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/LayoutReader.h"
@@ -30,10 +30,6 @@
 using namespace engine;
 
 namespace {
-
-SettingsStore& settings() {
-    return SettingsStore::shared();
-}
 
 // Per level: enemies to kill at the start, carrier appearances, bomb damage before halving.
 struct LevelRow {
@@ -88,7 +84,7 @@ bool MainScene::init() {
     Random::seedRandom(long(GameClock::now()));
     isInPause = false;
     isReplayBGM = false;
-    soundOn = settings().getBool("sound");
+    soundOn = getSetting(BoolSetting::sound);
     loadHud();
     carrierLayer = Layer::create();
     addChild(carrierLayer, 3000);
@@ -108,8 +104,8 @@ bool MainScene::init() {
 
 // A level outside 1 to 6 leaves the counters and the bomb damage unset.
 void MainScene::setUpLevel() {
-    passIndex = settings().getInt("selectPassIndex");
-    money = settings().getInt("money");
+    passIndex = getSetting(IntSetting::selectPassIndex);
+    money = getSetting(IntSetting::money);
     moneyEarned = 0;
     showMoney();
     if (passIndex < 1 || passIndex > 6) return;
@@ -146,7 +142,7 @@ void MainScene::addBackground() {
 }
 
 void MainScene::addCharacter() {
-    bearIndex = settings().getInt("bearIndex");
+    bearIndex = getSetting(IntSetting::bearIndex);
     if (bearIndex >= 1 && bearIndex <= 4) {
         const CharacterRow& character = kCharacters[size_t(bearIndex - 1)];
         mainRole = MainRoleRoster::create(this, bearIndex);

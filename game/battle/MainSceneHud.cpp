@@ -5,6 +5,7 @@
 #include "actions/Sequence.h"
 #include "app/CoinText.h"
 #include "app/SceneFlow.h"
+#include "app/SettingsKeys.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
 #include "audio/AudioEngine.h"
@@ -16,7 +17,6 @@
 #include "player/MainRole_Armature.h"
 #include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
-#include "settings/SettingsStore.h"
 #include "ui/Button.h"
 #include "ui/LayoutReader.h"
 #include "ui/Text.h"
@@ -75,7 +75,7 @@ void MainScene::setUpHudButtons() {
     wire(buttonHudun, &MainScene::buttonhudunCallback);
     wire(buttonBack, &MainScene::buttonpauseCallback);
     if (buttonJiaqiang) buttonJiaqiang->setTouchEnabled(false);
-    bombCount = SettingsStore::shared().getInt("daZhaoNum");
+    bombCount = getSetting(IntSetting::daZhaoNum);
     setupHudBars();
     setLabelLife();
 }
@@ -123,7 +123,7 @@ void MainScene::onTouchEnded(Touch*, Event*) {
 void MainScene::buttonShengjiCallback(Ref*, TouchType type) {
     if (type != TouchType::Ended) return;
     buttonSound(soundOn);
-    SettingsStore::shared().setInt("money", money);
+    setSetting(IntSetting::money, money);
     SceneFlow::battleLevelUp();
 }
 
@@ -149,10 +149,10 @@ void MainScene::buttonhudunCallback(Ref*, TouchType type) {
 
 void MainScene::UseHundun() {
     if (!mainRole || mainRole->hasShield) return;
-    int owned = SettingsStore::shared().getInt("hudunNum");
+    int owned = getSetting(IntSetting::hudunNum);
     if (owned <= 0) return;
     useHuDun();
-    SettingsStore::shared().setInt("hudunNum", owned - 1);
+    setSetting(IntSetting::hudunNum, owned - 1);
     showShieldCount(owned - 1);
 }
 
@@ -160,19 +160,19 @@ void MainScene::buttondazhaoCallback(Ref*, TouchType type) {
     if (type != TouchType::Ended) return;
     buttonSound(soundOn);
     if (bombActive) return;
-    int owned = SettingsStore::shared().getInt("daZhaoNum");
+    int owned = getSetting(IntSetting::daZhaoNum);
     if (owned <= 0) return;
     useDaZhao();
     bombCount = owned - 1;
     showBombCount();
-    SettingsStore::shared().setInt("daZhaoNum", bombCount);
+    setSetting(IntSetting::daZhaoNum, bombCount);
 }
 
 // --- the bomb ----------------------------------------------------------------------------------
 
 void MainScene::useDaZhao() {
     bombActive = true;
-    bombDuration = 30 * SettingsStore::shared().getInt("bishaLevel") + 120;
+    bombDuration = 30 * getSetting(IntSetting::bishaLevel) + 120;
     schedule(&MainScene::updateDaZhaoCollisionWithBullet);
     schedule(&MainScene::updateDaZhaoCollisionWithEnemy, 0.5f);
     schedule(&MainScene::addDaZhao);
@@ -205,7 +205,7 @@ void MainScene::propOfAddDaZhao() {
 // --- shields -------------------------------------------------------------------------------------
 
 void MainScene::useHuDun() {
-    float seconds = float(5 * SettingsStore::shared().getInt("hudunLevel") + 10);
+    float seconds = float(5 * getSetting(IntSetting::hudunLevel) + 10);
     runShieldTime(seconds);
     if (mainRole) {
         if (Hudun* shield = Hudun::create(this)) mainRole->addHudun(shield, 1);
@@ -237,10 +237,10 @@ void MainScene::removeHundunBar(float) {
 
 void MainScene::continueUseHundun() {
     if (!mainRole || mainRole->hasShield) return;
-    int owned = SettingsStore::shared().getInt("hudunNum");
+    int owned = getSetting(IntSetting::hudunNum);
     if (owned > 0) {
         useHuDun();
-        SettingsStore::shared().setInt("hudunNum", --owned);
+        setSetting(IntSetting::hudunNum, --owned);
     }
     showShieldCount(owned);
 }
@@ -251,7 +251,7 @@ void MainScene::quickDeadRemoveHundunBar() {
 
 void MainScene::propOfAddHuDun() {
     if (mainRole && mainRole->hasShield) {
-        runShieldTime(float(5 * SettingsStore::shared().getInt("hudunLevel") + 15));
+        runShieldTime(float(5 * getSetting(IntSetting::hudunLevel) + 15));
     } else {
         useHuDun();
     }
@@ -291,7 +291,7 @@ void MainScene::setupHudBars() {
                                                 if (buttonJiaqiang) buttonJiaqiang->setTouchEnabled(true);
                                             })));
     }
-    showShieldCount(SettingsStore::shared().getInt("hudunNum"));
+    showShieldCount(getSetting(IntSetting::hudunNum));
     showBombCount();
 }
 

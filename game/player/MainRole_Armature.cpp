@@ -11,6 +11,7 @@
 #include "actions/Repeat.h"
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
+#include "app/SettingsKeys.h"
 #include "armature/ArmatureAnimation.h"
 #include "audio/AudioEngine.h"
 #include "battle/MainScene.h"
@@ -21,7 +22,6 @@
 #include "player/Hudun.h"
 #include "player/mainRoleDead.h"
 #include "scene/Sprite.h"
-#include "settings/SettingsStore.h"
 
 #include <algorithm>
 #include <array>
@@ -30,12 +30,8 @@ using namespace engine;
 
 namespace {
 
-SettingsStore& settings() {
-    return SettingsStore::shared();
-}
-
 void effectIfSound(const char* file) {
-    if (settings().getBool("sound")) AudioEngine::shared().playEffect(file);
+    if (getSetting(BoolSetting::sound)) AudioEngine::shared().playEffect(file);
 }
 
 constexpr std::array<void (MainRole_Armature::*)(float), 10> kAttacks = {
@@ -60,9 +56,9 @@ void (MainRole_Armature::*MainRole_Armature::attackOf(int level))(float) {
 bool MainRole_Armature::initRole(const std::string& name) {
     if (!Armature::init(name)) return false;
     animation = getAnimation();
-    firePowerLevel = settings().getInt("weiliLevel");
-    lives = settings().getInt("life");
-    soundOn = settings().getBool("sound");
+    firePowerLevel = getSetting(IntSetting::weiliLevel);
+    lives = getSetting(IntSetting::life);
+    soundOn = getSetting(BoolSetting::sound);
     if (scene) {
         setPosition(240, -200);
         scene->addChild(this, 1503);
@@ -138,7 +134,7 @@ void MainRole_Armature::playSound() {
 void MainRole_Armature::baoZou() {
     savedFirePeriod = firePeriod;
     firePeriod /= 2;
-    scheduleOnce(&MainRole_Armature::removeBaoZou, float(settings().getInt("diaolvLevel") + 4));
+    scheduleOnce(&MainRole_Armature::removeBaoZou, float(getSetting(IntSetting::diaolvLevel) + 4));
 }
 
 void MainRole_Armature::removeBaoZou(float) {
@@ -166,9 +162,9 @@ int MainRole_Armature::collisionWithFatalBullet(int damage) {
         invincible = true;
         return 0;
     }
-    int stocked = settings().getInt("hudunNum");
+    int stocked = getSetting(IntSetting::hudunNum);
     if (stocked > 0) {
-        settings().setInt("hudunNum", stocked - 1);
+        setSetting(IntSetting::hudunNum, stocked - 1);
         scene->showShieldCount(stocked - 1);
         huDunExplode();
         invincible = true;
