@@ -83,7 +83,7 @@ void BM_BattleFrame(benchmark::State& state) {
     settings.setInt("bearIndex", character);
     director.runWithScene(MainScene::scene());
     warmBattleFrame();
-    MainScene* scene = mainS;
+    MainScene* scene = mainS.get();
     if (!scene || !scene->mainRole) {
         state.SkipWithError("no battle");
         return;

@@ -112,7 +112,7 @@ DumpValue flagsSection() {
     out.set("isInMainScene", b(isInMainScene));
     out.set("isInPause", b(isInPause));
     out.set("isInReviveLayer", b(isInReviveLayer));
-    out.set("mainS", b(mainS != nullptr));
+    out.set("mainS", b(bool(mainS)));
     out.set("isReplayBGM", b(isReplayBGM));
     out.set("isEnterInset", b(isEnterInset));
     return out;
@@ -158,7 +158,7 @@ DumpValue actorItem(const Node& node) {
     return out;
 }
 
-DumpValue actorList(const engine::RefVector<Node>& list) {
+template <class T> DumpValue actorList(const ActorList<T>& list) {
     DumpValue out = DumpValue::object();
     out.set("length", i(static_cast<long long>(list.size())));
     DumpValue items = DumpValue::array();
@@ -244,19 +244,16 @@ DumpValue buttonField(const engine::ui::Button* button, const std::unordered_set
 // The actor lists in declaration order, by the names the code uses.
 void addLists(const MainScene& scene, DumpValue& out) {
     DumpValue lists = DumpValue::object();
-    const std::pair<const char*, const engine::RefVector<Node>*> all[] = {
-        {"enemyList", &scene.enemyList},
-        {"enemyBulletList", &scene.enemyBulletList},
-        {"enemyLaserBulletList", &scene.enemyLaserBulletList},
-        {"roleBulletList", &scene.roleBulletList},
-        {"spinBulletList", &scene.spinBulletList},
-        {"roleLaserList", &scene.roleLaserList},
-        {"propList", &scene.propList},
-        {"laserList", &scene.laserList},
-        {"airdropList", &scene.airdropList},
-        {"upMissileList", &scene.upMissileList},
-    };
-    for (const auto& [name, list] : all) lists.set(name, actorList(*list));
+    lists.set("enemyList", actorList(scene.enemyList));
+    lists.set("enemyBulletList", actorList(scene.enemyBulletList));
+    lists.set("enemyLaserBulletList", actorList(scene.enemyLaserBulletList));
+    lists.set("roleBulletList", actorList(scene.roleBulletList));
+    lists.set("spinBulletList", actorList(scene.spinBulletList));
+    lists.set("roleLaserList", actorList(scene.roleLaserList));
+    lists.set("propList", actorList(scene.propList));
+    lists.set("laserList", actorList(scene.laserList));
+    lists.set("airdropList", actorList(scene.airdropList));
+    lists.set("upMissileList", actorList(scene.upMissileList));
     out.set("lists", std::move(lists));
 }
 
@@ -276,9 +273,8 @@ MainScene* StateDump::runningBattle() {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     if (auto* t = dynamic_cast<engine::TransitionScene*>(scene)) scene = t->getInScene();
     if (!scene) return nullptr;
-    // Compared by pointer against live children only: mainS may name a battle that is gone.
     for (Node* child : scene->getChildren()) {
-        if (auto* battle = dynamic_cast<MainScene*>(child); battle && battle == mainS) return battle;
+        if (auto* battle = dynamic_cast<MainScene*>(child); mainS.is(battle)) return battle;
     }
     return nullptr;
 }
@@ -316,7 +312,7 @@ DumpValue StateDump::battle(const MainScene& scene) {
     out.set("finalBossFlag", b(scene.finalBossFlag));
     DumpValue boss;
     if (scene.boss) {
-        auto at = std::find(scene.enemyList.begin(), scene.enemyList.end(), scene.boss);
+        auto at = std::find(scene.enemyList.begin(), scene.enemyList.end(), scene.boss.get());
         boss = at == scene.enemyList.end() ? s("not in enemyList") : i(at - scene.enemyList.begin());
     }
     out.set("boss", std::move(boss));

@@ -238,18 +238,17 @@ void MainScene::gemDone() {
 }
 
 void MainScene::removeTishi() {
-    if (moneyHintSprite) {
-        moneyHintSprite->removeFromParentAndCleanup(true);
-        moneyHintSprite = nullptr;
+    if (Node* hint = moneyHintSprite.get()) hint->removeFromParentAndCleanup(true);
+    if (Node* number = moneyContinueNumber.get()) {
+        number->setScale(2);
+        number->runAction(ScaleTo::create(1, 1));
     }
-    if (moneyContinueNumber) {
-        moneyContinueNumber->setScale(2);
-        moneyContinueNumber->runAction(ScaleTo::create(1, 1));
+    if (Node* badge = moneyContinueBadge.get()) {
+        badge->runAction(Sequence::create(Shake::create(1, 15, false), RemoveSelf::create()));
     }
-    if (moneyContinueBadge) {
-        moneyContinueBadge->runAction(Sequence::create(Shake::create(1, 15, false), RemoveSelf::create()));
-    }
-    moneyContinueBadge = moneyContinueNumber = nullptr;
+    moneyHintSprite.reset();
+    moneyContinueBadge.reset();
+    moneyContinueNumber.reset();
 }
 
 void MainScene::stopMainRoleAttack() {

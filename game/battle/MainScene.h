@@ -11,7 +11,8 @@
 #pragma once
 
 #include "base/Rect.h"
-#include "base/RefVector.h"
+#include "base/WeakPtr.h"
+#include "battle/BattleActorLists.h"
 #include "scene/Layer.h"
 #include "ui/Widget.h"
 
@@ -37,7 +38,7 @@ class TextAtlas;
 
 class MainRole_Armature;
 
-class MainScene : public engine::Layer {
+class MainScene : public engine::Layer, public BattleActorLists {
 public:
     using TouchType = engine::ui::Widget::TouchEventType;
 
@@ -134,10 +135,6 @@ public:
 
     const char* className() const override { return "MainScene"; }
 
-    // --- actor lists ------------------------------------------------------------------------
-    engine::RefVector<engine::Node> enemyList, enemyBulletList, enemyLaserBulletList, roleBulletList, spinBulletList,
-        roleLaserList, propList, laserList, airdropList, upMissileList;
-
     // --- fields -----------------------------------------------------------------------------
     MainRole_Armature* mainRole = nullptr;
     std::vector<engine::Rect> roleRects;
@@ -163,7 +160,8 @@ public:
     int hazardTick = 0, hazardWave = 0;
     int hintMissileInterval = 120, laserInterval = 150, airdropInterval = 150;
     bool finalBossFlag = false;
-    engine::Node* boss = nullptr;
+    /// The current boss while it lives (to hold the boss class).
+    engine::WeakPtr<engine::Node> boss;
     int bossRushCount = 0;
     engine::Vec2 shieldCenter;
     int dialogueIndex = 0, dialogueLine = 0, speakTicks = 100;
@@ -177,9 +175,9 @@ public:
     engine::Sprite* coinBgB = nullptr;
     engine::Layer* carrierLayer = nullptr;
     /// Coin-stage hint and streak badge (with its number), while they are shown.
-    engine::Node* moneyHintSprite = nullptr;
-    engine::Node* moneyContinueBadge = nullptr;
-    engine::Node* moneyContinueNumber = nullptr;
+    engine::WeakPtr<engine::Node> moneyHintSprite;
+    engine::WeakPtr<engine::Node> moneyContinueBadge;
+    engine::WeakPtr<engine::Node> moneyContinueNumber;
 
     // HUD
     engine::ui::Widget* hud = nullptr;

@@ -11,7 +11,7 @@ using namespace engine;
 void MainScene::GameOver() {
     unschedule(&MainScene::updateCollisionWithMainRole);
     pause();
-    for (Node* bullet : roleBulletList) static_cast<MainRoleBullet*>(bullet)->removeSelf(); // only bullets join it
+    for (MainRoleBullet* bullet : roleBulletList) bullet->removeSelf();
     roleBulletList.clear();
 }
 

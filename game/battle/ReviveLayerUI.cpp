@@ -81,7 +81,7 @@ void ReviveLayerUI::tick() {
     if (MainRole_Armature* role = scene->mainRole) {
         role->unscheduleAllCallbacks();
         role->stopAllActions();
-        if (role->reviveOffer == this) role->reviveOffer = nullptr; // gone with this frame's pool
+        if (role->reviveOffer.is(this)) role->reviveOffer.reset(); // gone with this frame's pool
     }
     setSetting(IntSetting::life, 1);
     LoseLayer::create(scene);

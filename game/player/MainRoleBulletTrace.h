@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/RefPtr.h"
+#include "base/WeakPtr.h"
 #include "player/MainRoleBullet.h"
 #include "scene/MotionStreak.h"
 
@@ -39,8 +40,9 @@ public:
     int spinStep = 0;
     engine::Vec2 aimPoint;
     float bearing = 0;
-    /// The enemy chased; read only while it is still in the scene's enemyList.
-    engine::Node* target = nullptr;
+    /// The enemy chased; read only while it is alive and still in the scene's enemyList (a
+    /// newcomer at the address of a freed target is not the target).
+    engine::WeakPtr<engine::Node> target;
     engine::Sprite* marker = nullptr;
     int turnStep = 0;
     engine::RefPtr<engine::MotionStreak> streak;
@@ -56,7 +58,8 @@ private:
     bool flyAlongRotation();
     /// Leaves roleBulletList (in battle) and goes with its trail.
     void leave();
-    bool targetInList() const;
+    /// The target, while it is alive and in enemyList (constant time).
+    engine::Node* listedTarget() const;
 
     std::string picture_;
     int damage_;

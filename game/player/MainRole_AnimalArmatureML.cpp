@@ -87,10 +87,8 @@ void MainRole_AnimalArmatureML::setState(MainRole_state newState) {
 
 void MainRole_AnimalArmatureML::removeBeams() {
     if (scene) {
-        std::vector<RefPtr<Node>> beams(scene->roleLaserList.begin(), scene->roleLaserList.end());
-        for (const RefPtr<Node>& node : beams) {
-            if (auto* beam = dynamic_cast<MainRoleBullet_laser*>(node.get())) beam->removeSelf();
-        }
+        std::vector<RefPtr<MainRoleBullet_laser>> beams(scene->roleLaserList.begin(), scene->roleLaserList.end());
+        for (const RefPtr<MainRoleBullet_laser>& beam : beams) beam->removeSelf();
         scene->roleLaserList.clear();
     }
     // Every emitter still growing goes, the last pair and (when pairs come faster than an emitter

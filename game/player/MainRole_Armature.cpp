@@ -64,8 +64,9 @@ bool MainRole_Armature::initRole(const std::string& name) {
         scene->addChild(this, 1503);
         animation->play("run");
         runAction(MoveTo::create(3, {240, 300}));
-        reviveOffer = ReviveLayerUI::create(scene);
-        reviveOffer->setVisible(false);
+        ReviveLayerUI* offer = ReviveLayerUI::create(scene);
+        offer->setVisible(false);
+        reviveOffer = offer;
     } else {
         setPosition(240, 100);
         previewParent->addChild(this, 1503);
@@ -154,7 +155,7 @@ int MainRole_Armature::collisionWithFatalBullet(int damage) {
     if (hasShield) {
         ++shieldHits;
         if (shieldCapacity - shieldHits > 0) {
-            shieldNode->wudi();
+            if (Hudun* shield = shieldNode.get()) shield->wudi();
         } else {
             scene->removeHundunBar(0);
         }
@@ -187,8 +188,8 @@ void MainRole_Armature::quickDead() {
     if (!scene) return;
     effectIfSound("sound/yun.mp3");
     if (hasShield) {
-        if (shieldNode) shieldNode->removeFromParent();
-        shieldNode = nullptr;
+        if (Hudun* shield = shieldNode.get()) shield->removeFromParent();
+        shieldNode.reset();
         scene->quickDeadRemoveHundunBar();
     }
     hasShield = false;
@@ -215,24 +216,27 @@ void MainRole_Armature::removeHudun() {
     } else {
         mainRoleWudi();
     }
-    if (shieldNode) shieldNode->removeFromParent();
-    shieldNode = nullptr;
+    if (Hudun* shield = shieldNode.get()) shield->removeFromParent();
+    shieldNode.reset();
     hasShield = false;
 }
 
 void MainRole_Armature::huDunExplode() {
     scene->shieldCenter = getPosition();
-    shieldBurst = Sprite::create("dunExplode.png");
-    if (!shieldBurst) return;
-    shieldBurst->setPosition(scene->shieldCenter);
-    scene->addChild(shieldBurst, 8001);
+    Sprite* burst = Sprite::create("dunExplode.png");
+    shieldBurst = burst;
+    if (!burst) return;
+    burst->setPosition(scene->shieldCenter);
+    scene->addChild(burst, 8001);
     scene->schedule(&MainScene::updateDunExplodeCollisionWithEnemyBullet);
+    // The ring runs on the scene: it reaches the character only while the character lives.
     MainScene* battle = scene;
-    shieldBurst->runAction(Sequence::create(ScaleTo::create(0.5f, 2.0f), CallFunc::create([this, battle] {
-                                                battle->unschedule(&MainScene::updateDunExplodeCollisionWithEnemyBullet);
-                                                shieldBurst = nullptr;
-                                            }),
-                                            RemoveSelf::create()));
+    WeakPtr<MainRole_Armature> self(this);
+    burst->runAction(Sequence::create(ScaleTo::create(0.5f, 2.0f), CallFunc::create([self, battle] {
+                                          battle->unschedule(&MainScene::updateDunExplodeCollisionWithEnemyBullet);
+                                          if (MainRole_Armature* role = self.get()) role->shieldBurst.reset();
+                                      }),
+                                      RemoveSelf::create()));
 }
 
 FiniteTimeAction* MainRole_Armature::blinkAction() {
@@ -280,7 +284,7 @@ void MainRole_Armature::setState(MainRole_state newState) {
     if (livesBefore == 1) {
         mainRoleDead::create(scene);
         runAction(Sequence::create(FadeOut::create(1), CallFunc::create([this] {
-                                       reviveOffer->runMyAction();
+                                       if (ReviveLayerUI* offer = reviveOffer.get()) offer->runMyAction();
                                        scene->setLabelLife();
                                    })));
         return;
@@ -323,22 +327,24 @@ void MainRole_Armature::reviveAndRunAction() {
 // --- the coin stage's catch aura -------------------------------------------------------------
 
 void MainRole_Armature::addChongjibo() {
-    shockwaveSprite = animatedSprite("chongjiboAnimation");
-    shockwaveSprite->setPosition(armatureToContent({-5, -65}));
-    addChild(shockwaveSprite, 10001);
-    shockwaveGlow = Armature::create("ZQV_Effect_chongjiGuang_Armature");
-    if (shockwaveGlow) {
-        shockwaveGlow->getAnimation()->playWithIndex(0);
-        shockwaveGlow->setPosition(240, 400);
-        scene->addChild(shockwaveGlow, 10001);
+    Sprite* aura = animatedSprite("chongjiboAnimation");
+    aura->setPosition(armatureToContent({-5, -65}));
+    addChild(aura, 10001);
+    shockwaveSprite = aura;
+    Armature* glow = Armature::create("ZQV_Effect_chongjiGuang_Armature");
+    shockwaveGlow = glow;
+    if (glow) {
+        glow->getAnimation()->playWithIndex(0);
+        glow->setPosition(240, 400);
+        scene->addChild(glow, 10001);
     }
 }
 
 void MainRole_Armature::removeChongjibo() {
-    if (shockwaveSprite) shockwaveSprite->removeFromParentAndCleanup(true);
-    if (shockwaveGlow) shockwaveGlow->removeFromParentAndCleanup(true);
-    shockwaveSprite = nullptr;
-    shockwaveGlow = nullptr;
+    if (Sprite* aura = shockwaveSprite.get()) aura->removeFromParentAndCleanup(true);
+    if (Armature* glow = shockwaveGlow.get()) glow->removeFromParentAndCleanup(true);
+    shockwaveSprite.reset();
+    shockwaveGlow.reset();
 }
 
 Rect MainRole_Armature::getChongjiboBoundingBox() const {

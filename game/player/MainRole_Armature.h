@@ -11,19 +11,20 @@
 
 #include "armature/Armature.h"
 #include "base/Rect.h"
+#include "base/WeakPtr.h"
+#include "battle/ReviveLayerUI.h"
+#include "player/Hudun.h"
+#include "scene/Sprite.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-class Hudun;
 class MainScene;
-class ReviveLayerUI;
 
 namespace engine {
 class ArmatureAnimation;
 class FiniteTimeAction;
-class Sprite;
 } // namespace engine
 
 enum MainRole_state { MAINROLE_ALIVE = 0, MAINROLE_DEAD = 1 };
@@ -118,16 +119,18 @@ public:
     MainScene* scene = nullptr;
     engine::Node* previewParent = nullptr;
     int controllable = 1;
-    ReviveLayerUI* reviveOffer = nullptr;
+    /// The revive offer, made hidden at the start; it frees itself when its time runs out.
+    engine::WeakPtr<ReviveLayerUI> reviveOffer;
     engine::ArmatureAnimation* animation = nullptr;
     int volleyCounter = 0;
     int auxCounter = 500;
     bool invincible = false;
-    Hudun* shieldNode = nullptr;
+    engine::WeakPtr<Hudun> shieldNode;
     bool hasShield = false;
-    engine::Sprite* shockwaveSprite = nullptr;
-    engine::Armature* shockwaveGlow = nullptr;
-    engine::Sprite* shieldBurst = nullptr;
+    engine::WeakPtr<engine::Sprite> shockwaveSprite;
+    engine::WeakPtr<engine::Armature> shockwaveGlow;
+    /// The growing ring of the last shield burst, while it grows.
+    engine::WeakPtr<engine::Sprite> shieldBurst;
     int firePowerLevel = 0;
     int firePowerBonus = 0;
     bool attackEnabled = true;

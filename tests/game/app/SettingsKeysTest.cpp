@@ -110,7 +110,7 @@ TEST_F(SettingsRangeTest, AStoredValueOutOfRangeIsReportedOnceAndTheBattleUsesAV
         settings().setInt(c.key, int(c.stored));
         Director::instance().replaceScene(MainScene::scene());
         step(1);
-        scene = mainS;
+        scene = mainS.get();
         ASSERT_NE(scene, nullptr);
         ASSERT_NE(scene->mainRole, nullptr);
         EXPECT_EQ(c.observe(*scene), c.used);

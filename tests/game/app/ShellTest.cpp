@@ -101,6 +101,23 @@ TEST_F(LifecycleTest, WithThePauseOverlayUpNothingChanges) {
     EXPECT_FALSE(audio_->isMusicPlaying()); // the music stays paused
 }
 
+// A battle replaced by the level map is gone: mainS reads null, and going to the background
+// treats the map as the menu it is (the music pauses) instead of calling into the old battle.
+TEST_F(LifecycleTest, AfterTheBattleIsReplacedTheBackgroundHookActsAsInAMenu) {
+    enterBattle();
+    ASSERT_TRUE(isInMainScene);
+    Director::instance().replaceScene(PlaceholderScene::scene("SeclectPassScene", 0));
+    step(2);
+    ASSERT_FALSE(mainS);
+    AudioEngine::shared().playBackgroundMusic("sound/menu.mp3", true);
+    app_.applicationDidEnterBackground();
+    EXPECT_TRUE(audio_->isMusicPaused());
+    EXPECT_FALSE(isInPause);
+    EXPECT_FALSE(Director::instance().isPaused());
+    app_.applicationWillEnterForeground();
+    EXPECT_TRUE(audio_->isMusicPlaying());
+}
+
 TEST_F(LifecycleTest, DuringTheReviveCountdownTheEngineFreezesAndThawsIt) {
     enterBattle();
     isInReviveLayer = true;

@@ -191,7 +191,7 @@ TEST_F(MainRoleTest, AOneHitShieldBreaksAtOnceAndTheCharacterBlinksThreeSeconds)
     step(1);
     scene->useHuDun();
     ASSERT_TRUE(role->hasShield);
-    Hudun* shield = role->shieldNode;
+    Hudun* shield = role->shieldNode.get();
     EXPECT_EQ(shield->getParent(), role);
     EXPECT_EQ(shield->getLocalZOrder(), 10000);
     EXPECT_EQ(role->convertToWorldSpace(shield->getPosition()), role->getPosition()) << "the bubble is centred on the character";
@@ -248,7 +248,7 @@ TEST_F(MainRoleTest, QuickDeadKillsThroughShieldsAndStock) {
     settings().setInt("hudunNum", 3);
     step(1);
     scene->useHuDun();
-    Hudun* shield = role->shieldNode;
+    Hudun* shield = role->shieldNode.get();
     role->quickDead();
     EXPECT_EQ(role->state, MAINROLE_DEAD);
     EXPECT_FALSE(role->hasShield);
@@ -331,7 +331,7 @@ TEST_F(MainRoleTest, TheReviveOfferRevivesWithThreeLivesOrEndsInTheLoseOverlay) 
         step(180);
         role->collisionWithFatalBullet(1);
         step(62);
-        RefPtr<ReviveLayerUI> offer(role->reviveOffer);
+        RefPtr<ReviveLayerUI> offer(role->reviveOffer.get());
         ASSERT_TRUE(offer->isVisible());
         if (accept) {
             step(60);
@@ -350,7 +350,7 @@ TEST_F(MainRoleTest, TheReviveOfferRevivesWithThreeLivesOrEndsInTheLoseOverlay) 
         scene->money = 321;
         step(6 * 60 + 1);
         EXPECT_EQ(offer->getParent(), nullptr);
-        EXPECT_EQ(role->reviveOffer, nullptr);
+        EXPECT_FALSE(role->reviveOffer);
         EXPECT_EQ(settings().getInt("life"), 1);
         EXPECT_EQ(settings().getInt("money"), 321);
         bool lost = false;
@@ -372,7 +372,7 @@ TEST_F(MainRoleTest, TheCatchAuraFollowsTheCharacter) {
     EXPECT_FLOAT_EQ(box.size.width, 180);
     EXPECT_FLOAT_EQ(box.size.height, 261);
     role->removeChongjibo();
-    EXPECT_EQ(role->shockwaveSprite, nullptr);
+    EXPECT_FALSE(role->shockwaveSprite);
 }
 
 } // namespace
