@@ -51,21 +51,6 @@ constexpr std::array<MultiplierRow, 7> kMultipliers{{
     {4, 2, 3, 12, 2, 2},
 }};
 
-// Per character: contour of the collision rectangles, face armature and its place, icon.
-struct CharacterRow {
-    const char* contour;
-    const char* face;
-    Vec2 facePosition;
-    const char* icon;
-    const char* iconFrame;
-};
-constexpr std::array<CharacterRow, 4> kCharacters{{
-    {"ML_motuo1", "ZQV_Effect_MLFace_Armature", {66, 732}, "ZQV_UI_mainScene/XIcon_ML.png", "MLIcon.png"},
-    {"PY_run_1", "ZQV_Effect_PYFace_Armature", {69, 731}, "ZQV_UI_mainScene/XIcon_PY.png", "PYIcon.png"},
-    {"KV_run_1", "ZQV_Effect_KVFace_Armature", {67, 734}, "ZQV_UI_mainScene/XIcon_KV.png", "KVIcon.png"},
-    {"DRN_run_1", "ZQV_Effect_DRNFace_Armature", {69, 731}, "ZQV_UI_mainScene/XIcon_DRN.png", "DRNIcon.png"},
-}};
-
 } // namespace
 
 Scene* MainScene::scene() {
@@ -143,15 +128,14 @@ void MainScene::addBackground() {
 
 void MainScene::addCharacter() {
     bearIndex = getSetting(IntSetting::bearIndex);
-    if (bearIndex >= 1 && bearIndex <= 4) {
-        const CharacterRow& character = kCharacters[size_t(bearIndex - 1)];
-        mainRole = MainRoleRoster::create(this, bearIndex);
-        setRect(character.contour, roleRects);
-        if (bearIndex == 3) schedule(&MainScene::addluntaiyin, 0.04f);
-        face = Armature::create(character.face);
-        if (face) face->setPosition(character.facePosition);
-        if (auto* icon = hudWidget<ui::ImageView>("XIcon")) icon->loadTexture(character.icon, ui::TextureType::Frame);
-        iconFileName = character.iconFrame;
+    if (const MainRoleCharacter* character = MainRoleRoster::character(bearIndex)) {
+        mainRole = character->create(this);
+        setRect(character->contour, roleRects);
+        if (character->tyreTracks) schedule(&MainScene::addluntaiyin, 0.04f);
+        face = Armature::create(character->face);
+        if (face) face->setPosition(character->facePosition);
+        if (auto* icon = hudWidget<ui::ImageView>("XIcon")) icon->loadTexture(character->icon, ui::TextureType::Frame);
+        iconFileName = character->iconFrame;
         enemyHpScale = enemyHpScale2 = bossHpScale = 1;
         for (const MultiplierRow& row : kMultipliers) {
             if (row.bearIndex == bearIndex && passIndex >= row.firstLevel && passIndex <= row.lastLevel) {

@@ -14,6 +14,7 @@
 #include "input/Touch.h"
 #include "player/DaZhao2.h"
 #include "player/Hudun.h"
+#include "player/MainRoleRoster.h"
 #include "player/MainRole_Armature.h"
 #include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
@@ -130,13 +131,12 @@ void MainScene::buttonShengjiCallback(Ref*, TouchType type) {
 // Rage is ready when its ring is empty and no warning, boss or coin phase holds fire.
 void MainScene::buttonjiaqiangCallback(Ref*, TouchType type) {
     if (type != TouchType::Ended) return;
-    if (!rageBar || rageBar->getPercentage() != 0 || holdsFire() || !mainRole || bearIndex < 1 || bearIndex > 4) {
+    const MainRoleCharacter* character = MainRoleRoster::character(bearIndex);
+    if (!rageBar || rageBar->getPercentage() != 0 || holdsFire() || !mainRole || !character) {
         buttonSound(soundOn);
         return;
     }
-    static constexpr const char* kRageSounds[] = {"sound/MLbaozou.mp3", "sound/PYbaozou.mp3", "sound/KVbaozou.mp3",
-                                                  "sound/DRNbaozou.mp3"};
-    if (soundOn) AudioEngine::shared().playEffect(kRageSounds[bearIndex - 1]);
+    if (soundOn) AudioEngine::shared().playEffect(character->rageSound);
     mainRole->baoZou();
     rageBar->runAction(ProgressFromTo::create(30, 100, 0));
 }

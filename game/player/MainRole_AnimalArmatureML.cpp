@@ -5,6 +5,7 @@
 #include "battle/MainScene.h"
 #include "player/LaserHead.h"
 #include "player/MainRoleBullet_laser.h"
+#include "player/MainRoleRoster.h"
 #include "player/MainRoleShot.h"
 
 #include <array>
@@ -44,10 +45,8 @@ MainRole_AnimalArmatureML* MainRole_AnimalArmatureML::createPreview(Node* panel)
 }
 
 bool MainRole_AnimalArmatureML::initML() {
-    if (!initRole("ZQV_MainRole_AnimalArmature2")) return false;
-    firePeriod = savedFirePeriod = 5;
+    if (!initRole(*MainRoleRoster::character(1))) return false;
     beamArmed = true;
-    addTails("carTailAnimation", {-20, -64}, {17, -64}, 1, 1);
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "cache/AnimationCache.h"
 #include "field/bullet_explode1.h"
 #include "player/Hudun.h"
+#include "player/MainRoleRoster.h"
 #include "player/mainRoleDead.h"
 #include "scene/Sprite.h"
 
@@ -53,8 +54,8 @@ void (MainRole_Armature::*MainRole_Armature::attackOf(int level))(float) {
     return kAttacks[size_t(std::clamp(level, 0, kMaxFireLevel))];
 }
 
-bool MainRole_Armature::initRole(const std::string& name) {
-    if (!Armature::init(name)) return false;
+bool MainRole_Armature::initRole(const MainRoleCharacter& character) {
+    if (!Armature::init(character.armature)) return false;
     animation = getAnimation();
     firePowerLevel = getSetting(IntSetting::weiliLevel);
     lives = getSetting(IntSetting::life);
@@ -72,17 +73,15 @@ bool MainRole_Armature::initRole(const std::string& name) {
         previewParent->addChild(this, 1503);
         animation->play("run");
     }
-    return true;
-}
-
-void MainRole_Armature::addTails(const char* animationName, const Vec2& left, const Vec2& right, float scale, int z) {
-    tailLeft = animatedSprite(animationName);
-    tailRight = animatedSprite(animationName);
-    for (auto [tail, at] : {std::pair{tailLeft, left}, std::pair{tailRight, right}}) {
+    firePeriod = savedFirePeriod = scene ? character.firePeriod : character.previewFirePeriod;
+    tailLeft = animatedSprite(character.tailAnimation);
+    tailRight = animatedSprite(character.tailAnimation);
+    for (auto [tail, at] : {std::pair{tailLeft, character.tailLeft}, std::pair{tailRight, character.tailRight}}) {
         tail->setPosition(armatureToContent(at));
-        tail->setScale(scale);
-        addChild(tail, z);
+        tail->setScale(scene ? character.tailScale : character.previewTailScale);
+        addChild(tail, scene ? character.tailZ : character.previewTailZ);
     }
+    return true;
 }
 
 std::vector<Rect> MainRole_Armature::getBoundingRect() {

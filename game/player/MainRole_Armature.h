@@ -21,6 +21,7 @@
 #include <vector>
 
 class MainScene;
+struct MainRoleCharacter;
 
 namespace engine {
 class ArmatureAnimation;
@@ -147,11 +148,10 @@ protected:
     explicit MainRole_Armature(MainScene* battle) : scene(battle) {}
     /// A preview character on `panel`.
     explicit MainRole_Armature(engine::Node* panel) : previewParent(panel) {}
-    /// Loads armature `name` and places the character: on the battle at (240, -200) flying in to
-    /// (240, 300) over 3 s, or on the preview panel at (240, 100).
-    bool initRole(const std::string& name);
-    /// Adds the two exhausts running `animation` at `left` and `right`, `scale`, child z `z`.
-    void addTails(const char* animationName, const engine::Vec2& left, const engine::Vec2& right, float scale, int z);
+    /// Loads the armature of `character` and places the character: on the battle at (240, -200)
+    /// flying in to (240, 300) over 3 s, or on the preview panel at (240, 100); then its fire
+    /// period and its two exhausts.
+    bool initRole(const MainRoleCharacter& character);
 
 private:
     /// 15 blinks of 0.2 s, then `done`.

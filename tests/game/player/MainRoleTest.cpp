@@ -9,6 +9,7 @@
 #include "battle/ReviveLayerUI.h"
 #include "player/Hudun.h"
 #include "player/MainRoleBullet.h"
+#include "player/MainRoleRoster.h"
 #include "player/MainRole_Armature.h"
 #include "player/mainRoleDead.h"
 #include "scene/ProgressTimer.h"
@@ -25,7 +26,7 @@ namespace {
 class ProbeRole : public MainRole_Armature {
 public:
     static ProbeRole* create(MainScene* scene) {
-        return initAndAutorelease(new ProbeRole(scene), [](ProbeRole* r) { return r->initRole("ZQV_MainRole_AnimalArmature2"); });
+        return initAndAutorelease(new ProbeRole(scene), [](ProbeRole* r) { return r->initRole(*MainRoleRoster::character(1)); });
     }
     void showLayerattack1(float) override {}
 
