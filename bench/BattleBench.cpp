@@ -91,7 +91,7 @@ void BM_BattleFrame(benchmark::State& state) {
     settings.setInt("bearIndex", character);
     director.runWithScene(MainScene::scene());
     warmBattleFrame();
-    MainScene* scene = mainS;
+    MainScene* scene = mainS.get();
     if (!scene || !scene->mainRole) {
         state.SkipWithError("no battle");
         return;
@@ -131,7 +131,7 @@ void BM_EnemyFrame(benchmark::State& state) {
     settings.setInt("bearIndex", 1);
     director.runWithScene(MainScene::scene());
     warmBattleFrame();
-    MainScene* scene = mainS;
+    MainScene* scene = mainS.get();
     if (!scene) {
         state.SkipWithError("no battle");
         return;

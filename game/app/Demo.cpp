@@ -6,13 +6,13 @@
 #include "app/LoadingScene.h"
 #include "app/PlaceholderScene.h"
 #include "app/SceneFlow.h"
+#include "app/SettingsKeys.h"
 #include "battle/MainScene.h"
 #include "director/Director.h"
 #include "platform/AppRunner.h"
 #include "platform/Backend.h"
 #include "player/MainRole_Armature.h"
 #include "scene/Scene.h"
-#include "settings/SettingsStore.h"
 #include "ui/Widget.h"
 
 #include <cmath>
@@ -52,13 +52,13 @@ void Demo::onFrame() {
     if (scene == "FirstScene" && !battleAsked_ && !director.isInTransition()) {
         battleAsked_ = true;
         preloadMenuPasses();
-        engine::SettingsStore::shared().setInt("selectPassIndex", level_);
-        engine::SettingsStore::shared().setInt("bearIndex", character_);
+        setSetting(IntSetting::selectPassIndex, level_);
+        setSetting(IntSetting::bearIndex, character_);
         SceneFlow::setTutorialSkipped(true);
         // Something in stock for the buttons, and a fuller fire pattern than a first start's.
-        engine::SettingsStore::shared().setInt("daZhaoNum", 3);
-        engine::SettingsStore::shared().setInt("hudunNum", 3);
-        engine::SettingsStore::shared().setInt("weiliLevel", 5);
+        setSetting(IntSetting::daZhaoNum, 3);
+        setSetting(IntSetting::hudunNum, 3);
+        setSetting(IntSetting::weiliLevel, 5);
         director.replaceScene(LoadingScene::scene(4));
     }
     if (scene == "MainScene") {
@@ -77,15 +77,15 @@ void Demo::onFrame() {
         if (!pressed) steer(frame);
     }
     if (frame > 0 && frame % 60 == 0) {
-        int coins = scene == "MainScene" && mainS ? mainS->money : engine::SettingsStore::shared().getInt("money");
+        int coins = scene == "MainScene" && mainS ? mainS->money : getSetting(IntSetting::money);
         std::printf("demo: second %3llu  frame %6llu  scene %-18s coins %s", (unsigned long long)(frame / 60),
                     (unsigned long long)frame, scene.c_str(), coinText(coins).c_str());
         if (scene == "MainScene" && mainS && mainS->mainRole) {
-            engine::SettingsStore& store = engine::SettingsStore::shared();
-            std::printf(
-                "  lives %d  fire level %d%s  bombs %d%s  shields %d%s", mainS->mainRole->lives, mainS->mainRole->fireLevel(),
-                mainS->mainRole->firePeriod < mainS->mainRole->savedFirePeriod ? " (rage)" : "", store.getInt("daZhaoNum"),
-                mainS->bombActive ? " (bomb)" : "", store.getInt("hudunNum"), mainS->mainRole->hasShield ? " (shield on)" : "");
+            std::printf("  lives %d  fire level %d%s  bombs %d%s  shields %d%s", mainS->mainRole->lives,
+                        mainS->mainRole->fireLevel(),
+                        mainS->mainRole->firePeriod < mainS->mainRole->savedFirePeriod ? " (rage)" : "",
+                        getSetting(IntSetting::daZhaoNum), mainS->bombActive ? " (bomb)" : "", getSetting(IntSetting::hudunNum),
+                        mainS->mainRole->hasShield ? " (shield on)" : "");
         }
         std::printf("\n");
         std::fflush(stdout);

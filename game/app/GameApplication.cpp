@@ -29,21 +29,22 @@ bool GameApplication::applicationDidFinishLaunching() {
 
 void GameApplication::applicationDidEnterBackground() {
     JavaBridge::current().onPause();
-    if (!isInMainScene) {
+    // A battle that was replaced by another scene counts as none.
+    if (!isInMainScene || !mainS) {
         AudioEngine::shared().pauseBackgroundMusic();
         AudioEngine::shared().stopAllEffects();
     } else if (isInPause) {
         // Already paused and silent.
     } else if (isInReviveLayer) {
         Director::instance().pause();
-    } else if (mainS) {
+    } else {
         mainS->pauseCallback();
     }
 }
 
 void GameApplication::applicationWillEnterForeground() {
     JavaBridge::current().onResume();
-    if (!isInMainScene) {
+    if (!isInMainScene || !mainS) {
         AudioEngine::shared().resumeBackgroundMusic();
     } else if (isInPause) {
         // The system may have restarted the sound; the battle stays silent until "continue".

@@ -1,8 +1,10 @@
 #include "app/GameFlags.h"
 
+#include "battle/MainScene.h"
+
 bool isInMainScene = false;
 bool isInPause = false;
 bool isInReviveLayer = false;
-MainScene* mainS = nullptr;
+engine::WeakPtr<MainScene> mainS;
 bool isReplayBGM = false;
 bool isEnterInset = false;

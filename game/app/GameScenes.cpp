@@ -43,8 +43,8 @@ engine::Scene* firstSceneFor(const engine::RunOptions& options) {
     }
     if (options.level > 0) {
         preloadMenuPasses();
-        engine::SettingsStore::shared().setInt("selectPassIndex", options.level);
-        engine::SettingsStore::shared().setInt("bearIndex", options.character);
+        setSetting(IntSetting::selectPassIndex, options.level);
+        setSetting(IntSetting::bearIndex, options.character);
         SceneFlow::setTutorialSkipped(true);
         if (!options.spawn.empty()) {
             // The battle the loading pass leads to (the first one only) starts with one enemy of

@@ -133,7 +133,7 @@ bool LoadingScene::registerPass(const LoadingPass& pass, bool withLast) {
 
 void LoadingScene::initSource() {
     ++Global::instance()->loadCount;
-    LoadingPass pass = loadTarget == 4 ? battleLoadingPass(settings().getInt("selectPassIndex")) : loadingPass(loadTarget);
+    LoadingPass pass = loadTarget == 4 ? battleLoadingPass(getSetting(IntSetting::selectPassIndex)) : loadingPass(loadTarget);
     registerPass(pass, false);
     // The completion may come after the scene was left (a test or a quit); keep it alive until then.
     RefPtr<LoadingScene> self(this);
@@ -151,7 +151,7 @@ void LoadingScene::changeScene(float) {
     }
     unschedule(&LoadingScene::loading1);
     SceneFlow::loadingDone(loadTarget);
-    if (loadTarget == 4 && settings().getBool("sound")) {
+    if (loadTarget == 4 && getSetting(BoolSetting::sound)) {
         AudioEngine& audio = AudioEngine::shared();
         audio.stopAllEffects();
         audio.stopBackgroundMusic(true);

@@ -3,8 +3,8 @@
 #include "app/GameFlags.h"
 #include "app/Global.h"
 #include "app/PlaceholderScene.h"
+#include "app/SettingsKeys.h"
 #include "director/Director.h"
-#include "settings/SettingsStore.h"
 
 #include <array>
 #include <map>
@@ -23,8 +23,6 @@ std::map<SceneId, SceneFlow::Factory>& factories() {
     static std::map<SceneId, SceneFlow::Factory> map;
     return map;
 }
-
-engine::SettingsStore& settings() { return engine::SettingsStore::shared(); }
 
 bool gTutorialSkipped = false;
 
@@ -80,9 +78,9 @@ void SceneFlow::loadingDone(int target) {
         replace(SceneId::First, Kind::ProgressOutIn, 0.5f);
         break;
     case 2:
-        if (!settings().getBool("isInset") || isEnterInset) {
+        if (!getSetting(BoolSetting::isInset) || isEnterInset) {
             isEnterInset = false;
-            settings().setBool("isInset", true);
+            setSetting(BoolSetting::isInset, true);
             replace(SceneId::Inset);
         } else {
             fadeBottomLeft(SceneId::SeclectPass);
@@ -92,7 +90,7 @@ void SceneFlow::loadingDone(int target) {
         fadeBottomLeft(SceneId::SeclectBear);
         break;
     case 4:
-        fadeBottomLeft(settings().getBool("isGuide") || gTutorialSkipped ? SceneId::Main : SceneId::Guide);
+        fadeBottomLeft(getSetting(BoolSetting::isGuide) || gTutorialSkipped ? SceneId::Main : SceneId::Guide);
         break;
     default:
         break;
@@ -102,10 +100,10 @@ void SceneFlow::loadingDone(int target) {
 void SceneFlow::titlePlay() {
     if (Global::instance()->loadCount == 1) {
         replace(SceneId::Loading, Kind::None, 0, 2);
-    } else if (settings().getBool("isInset")) {
+    } else if (getSetting(BoolSetting::isInset)) {
         fadeBottomLeft(SceneId::SeclectPass);
     } else {
-        settings().setBool("isInset", true);
+        setSetting(BoolSetting::isInset, true);
         replace(SceneId::Inset);
     }
 }
@@ -137,9 +135,10 @@ void SceneFlow::bearPictures() { fadeBottomLeft(SceneId::Pintu); }
 void SceneFlow::bearBack() { fadeBottomLeft(SceneId::SeclectPass); }
 void SceneFlow::picturesBack() { fadeTopRight(SceneId::SeclectBear); }
 void SceneFlow::tutorialDone() { fadeBottomLeft(SceneId::SeclectPass); }
+void SceneFlow::tutorialStandInPlay() { fadeBottomLeft(SceneId::Main); }
 
 void SceneFlow::shopBack() {
-    if (settings().getBool("isMainScene")) {
+    if (getSetting(BoolSetting::isMainScene)) {
         Director::instance().popScene();
     } else {
         fadeBottomLeft(SceneId::SeclectPass);
@@ -147,7 +146,7 @@ void SceneFlow::shopBack() {
 }
 
 void SceneFlow::battleLevelUp() {
-    settings().setBool("isMainScene", true);
+    setSetting(BoolSetting::isMainScene, true);
     Director::instance().pushScene(make(SceneId::Growup));
 }
 
@@ -158,8 +157,8 @@ void SceneFlow::loseRestart() { fadeBottomLeft(SceneId::SeclectPass); }
 void SceneFlow::loseUpgrade() { fadeBottomLeft(SceneId::Growup); }
 
 void SceneFlow::finalLevelWon() {
-    settings().setInt("selectPassIndex", 1);
-    settings().setInt("nextPassIndex", 1);
+    setSetting(IntSetting::selectPassIndex, 1);
+    setSetting(IntSetting::nextPassIndex, 1);
     fadeBottomLeft(SceneId::WinInset);
 }
 

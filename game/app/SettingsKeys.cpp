@@ -1,6 +1,73 @@
 #include "app/SettingsKeys.h"
 
+#include "base/Log.h"
 #include "settings/SettingsStore.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace {
+
+// Each name in the code is the row of a key of its type.
+constexpr bool typesMatch() {
+    for (IntSetting key :
+         {IntSetting::money, IntSetting::life, IntSetting::selectPassIndex, IntSetting::nextPassIndex, IntSetting::daZhaoNum,
+          IntSetting::hudunNum, IntSetting::weiliLevel, IntSetting::hudunLevel, IntSetting::baozouLevel, IntSetting::bishaLevel,
+          IntSetting::diaolvLevel, IntSetting::animalInt, IntSetting::bearIndex, IntSetting::continueDays, IntSetting::day,
+          IntSetting::month, IntSetting::year}) {
+        const SettingsKey& row = settingsKey(key);
+        if (row.isBool || row.firstStartValue < row.min || row.firstStartValue > row.max) return false;
+    }
+    for (BoolSetting key : {BoolSetting::isGuideing, BoolSetting::sound, BoolSetting::bgm, BoolSetting::isInset,
+                            BoolSetting::isInit, BoolSetting::isGuide, BoolSetting::isMainScene}) {
+        if (!settingsKey(key).isBool) return false;
+    }
+    return true;
+}
+static_assert(typesMatch(), "an IntSetting or BoolSetting names a row of another type, or a default is out of range");
+
+engine::SettingsStore& store() {
+    return engine::SettingsStore::shared();
+}
+
+// Once per store, key and value, so a value read every frame is reported once.
+void reportOnce(const SettingsKey& key, long long stored, int used) {
+    static std::set<std::string> reported;
+    std::string value = std::to_string(stored);
+    if (!reported.insert(store().path() + '\n' + key.name + '\n' + value).second) return;
+    engine::logWarning(std::string("settings: \"") + key.name + "\" holds " + value + ", outside " + std::to_string(key.min) +
+                       ".." + std::to_string(key.max) + "; the game uses " + std::to_string(used));
+}
+
+} // namespace
+
+const SettingsKey* findSettingsKey(std::string_view name) {
+    for (const SettingsKey& key : kSettingsKeys) {
+        if (name == key.name) return &key;
+    }
+    return nullptr;
+}
+
+int readSetting(const SettingsKey& key) {
+    if (key.isBool) return int(store().getBool(key.name));
+    // A key never written reads 0 where 0 is valid; elsewhere ("life", the indices) it takes the
+    // same replacement as a bad value, without a report: nothing is wrong with the store.
+    bool written = store().has(key.name);
+    int stored = written ? store().getInt(key.name) : 0;
+    if (stored >= key.min && stored <= key.max) return stored;
+    int used = key.outOfRange == OutOfRange::Default ? key.firstStartValue : std::clamp(stored, key.min, key.max);
+    if (written) reportOnce(key, stored, used);
+    return used;
+}
+
+void writeSetting(const SettingsKey& key, int value) {
+    if (key.isBool) {
+        store().setBool(key.name, value != 0);
+    } else {
+        store().setInt(key.name, std::clamp(value, key.min, key.max));
+    }
+}
 
 void writeStartSettings(engine::SettingsStore& store) {
     if (!store.getBool("isInit")) {

@@ -2,6 +2,7 @@
 #include "automation/ScriptParser.h"
 
 #include "enemies/EnemyRoster.h"
+#include "app/SettingsKeys.h"
 
 #include <array>
 #include <cctype>
@@ -23,7 +24,7 @@ struct CommandShape {
     int optionalWords = 0; // that may follow them
 };
 
-constexpr std::array<CommandShape, 23> kCommands{{
+constexpr std::array<CommandShape, 24> kCommands{{
     {"wait", Op::Wait, 1, "wait FRAMES"},
     {"touch-down", Op::TouchDown, 2, "touch-down X Y"},
     {"touch-move", Op::TouchMove, 2, "touch-move X Y"},
@@ -40,6 +41,7 @@ constexpr std::array<CommandShape, 23> kCommands{{
     {"seed", Op::Seed, 1, "seed S"},
     {"date", Op::Date, 3, "date YEAR MONTH DAY"},
     {"set", Op::Set, 3, "set KEY int|bool VALUE"},
+    {"set-unchecked", Op::SetUnchecked, 3, "set-unchecked KEY int|bool VALUE"},
     {"screenshot", Op::Screenshot, 1, "screenshot FILE"},
     {"dump", Op::Dump, 1, "dump FILE"},
     {"expect", Op::Expect, 3, "expect PATH OP VALUE"},
@@ -155,9 +157,22 @@ bool readArguments(const CommandShape& shape, const std::vector<std::string>& w,
         return false;
     }
     case Op::Set:
+    case Op::SetUnchecked:
         if (!validSettingsKey(w[1])) {
             error = "\"" + w[1] + "\" is not a settings key (letters, digits and _)";
             return false;
+        }
+        if (shape.op == Op::Set) {
+            const SettingsKey* key = findSettingsKey(w[1]);
+            if (!key) {
+                error = "\"" + w[1] + "\" is not a key the game keeps (set-unchecked writes any key)";
+                return false;
+            }
+            if ((w[2] == "int" && key->isBool) || (w[2] == "bool" && !key->isBool)) {
+                error =
+                    "\"" + w[1] + "\" is " + (key->isBool ? "a bool" : "an int") + ", not " + (key->isBool ? "an int" : "a bool");
+                return false;
+            }
         }
         step.name = w[1];
         if (w[2] == "int") {

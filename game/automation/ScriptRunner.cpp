@@ -207,7 +207,8 @@ bool ScriptRunner::run(const ScriptStep& step, uint64_t frame) {
         engine::GameClock::setFixedDate(step.year, step.month, step.day);
         if (echo_) echo_(step.text);
         return true;
-    case Op::Set: {
+    case Op::Set:
+    case Op::SetUnchecked: {
         engine::SettingsStore& store = engine::SettingsStore::shared();
         bool ok = step.isBool ? store.setBool(step.name, step.number != 0) : store.setInt(step.name, int(step.number));
         if (!ok) return bad("the settings store did not take the value");

@@ -24,6 +24,7 @@ struct ScriptStep {
         Seed,
         Date,
         Set,
+        SetUnchecked,
         Screenshot,
         Dump,
         Expect,

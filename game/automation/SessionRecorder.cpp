@@ -94,7 +94,7 @@ void SessionRecorder::begin() {
         std::string error;
         // A key the script language cannot name is left out rather than written wrong.
         if (!ScriptParser::split(name, words, error) || words.size() != 1 || words[0] != name) continue;
-        add({now(), "set " + name + " int " + std::to_string(clamped), Kind::State});
+        add({now(), "set-unchecked " + name + " int " + std::to_string(clamped), Kind::State});
     }
 }
 

@@ -112,7 +112,7 @@ DumpValue flagsSection() {
     out.set("isInMainScene", b(isInMainScene));
     out.set("isInPause", b(isInPause));
     out.set("isInReviveLayer", b(isInReviveLayer));
-    out.set("mainS", b(mainS != nullptr));
+    out.set("mainS", b(bool(mainS)));
     out.set("isReplayBGM", b(isReplayBGM));
     out.set("isEnterInset", b(isEnterInset));
     return out;
@@ -125,12 +125,12 @@ DumpValue globalSection() {
     return out;
 }
 
-// The game's keys in table order, then any other stored key.
+// The game's keys in table order, as the game reads them (within their ranges), then any other
+// stored key.
 DumpValue settingsSection() {
     engine::SettingsStore& store = engine::SettingsStore::shared();
     DumpValue out = DumpValue::object();
-    for (const SettingsKey& key : kSettingsKeys)
-        out.set(key.name, key.isBool ? b(store.getBool(key.name)) : i(store.getInt(key.name)));
+    for (const SettingsKey& key : kSettingsKeys) out.set(key.name, key.isBool ? b(readSetting(key) != 0) : i(readSetting(key)));
     for (const auto& [key, value] : store.all()) {
         if (!out.find(key)) out.set(key, i(value));
     }
@@ -158,7 +158,7 @@ DumpValue actorItem(const Node& node) {
     return out;
 }
 
-template <class T> DumpValue actorList(const engine::RefVector<T>& list) {
+template <class T> DumpValue actorList(const ActorList<T>& list) {
     DumpValue out = DumpValue::object();
     out.set("length", i(static_cast<long long>(list.size())));
     DumpValue items = DumpValue::array();
@@ -273,9 +273,8 @@ MainScene* StateDump::runningBattle() {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     if (auto* t = dynamic_cast<engine::TransitionScene*>(scene)) scene = t->getInScene();
     if (!scene) return nullptr;
-    // Compared by pointer against live children only: mainS may name a battle that is gone.
     for (Node* child : scene->getChildren()) {
-        if (auto* battle = dynamic_cast<MainScene*>(child); battle && battle == mainS) return battle;
+        if (auto* battle = dynamic_cast<MainScene*>(child); mainS.is(battle)) return battle;
     }
     return nullptr;
 }
@@ -313,7 +312,7 @@ DumpValue StateDump::battle(const MainScene& scene) {
     out.set("finalBossFlag", b(scene.finalBossFlag));
     DumpValue boss;
     if (scene.boss) {
-        auto at = std::find(scene.enemyList.begin(), scene.enemyList.end(), scene.boss);
+        auto at = std::find(scene.enemyList.begin(), scene.enemyList.end(), scene.boss.get());
         boss = at == scene.enemyList.end() ? s("not in enemyList") : i(at - scene.enemyList.begin());
     }
     out.set("boss", std::move(boss));

@@ -6,9 +6,9 @@
 #include "actions/Sequence.h"
 #include "app/GameFlags.h"
 #include "app/SceneFlow.h"
+#include "app/SettingsKeys.h"
 #include "base/Create.h"
 #include "battle/MainScene.h"
-#include "settings/SettingsStore.h"
 #include "ui/Button.h"
 #include "ui/LayoutReader.h"
 
@@ -37,7 +37,7 @@ bool LoseLayer::init() {
     }
     setColor({0, 0, 0});
     setOpacity(100);
-    SettingsStore::shared().setInt("money", scene->money);
+    setSetting(IntSetting::money, scene->money);
     isReplayBGM = true;
     return true;
 }

@@ -1,23 +1,18 @@
-// MainScene: construction, initialisation, the per-frame order, background and music.
+// MainScene: construction, initialisation, the per-frame order, background, music and the
+// weapons' start and stop.
 #include "battle/MainScene.h"
+#include "app/SettingsKeys.h"
 #include "base/Create.h"
 
-#include "actions/Animate.h"
-#include "actions/CallFunc.h"
-#include "actions/ProgressFromTo.h"
 #include "actions/RemoveSelf.h"
-#include "actions/RepeatForever.h"
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
-#include "app/CoinText.h"
 #include "app/GameFlags.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
-#include "armature/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
 #include "base/GameClock.h"
 #include "base/Random.h"
-#include "cache/AnimationCache.h"
 #include "cache/TextureCache.h"
 #include "director/Director.h"
 #include "field/Shake.h"
@@ -26,21 +21,15 @@
 #include "player/MainRole_Armature.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
-#include "settings/SettingsStore.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/LayoutReader.h"
-#include "ui/Text.h"
 
 #include <array>
 
 using namespace engine;
 
 namespace {
-
-SettingsStore& settings() {
-    return SettingsStore::shared();
-}
 
 // Per level: enemies to kill at the start, carrier appearances, bomb damage before halving.
 struct LevelRow {
@@ -62,38 +51,6 @@ constexpr std::array<MultiplierRow, 7> kMultipliers{{
     {4, 2, 3, 12, 2, 2},
 }};
 
-// Per character: contour of the collision rectangles, face armature and its place, icon.
-struct CharacterRow {
-    const char* contour;
-    const char* face;
-    Vec2 facePosition;
-    const char* icon;
-    const char* iconFrame;
-};
-constexpr std::array<CharacterRow, 4> kCharacters{{
-    {"ML_motuo1", "ZQV_Effect_MLFace_Armature", {66, 732}, "ZQV_UI_mainScene/XIcon_ML.png", "MLIcon.png"},
-    {"PY_run_1", "ZQV_Effect_PYFace_Armature", {69, 731}, "ZQV_UI_mainScene/XIcon_PY.png", "PYIcon.png"},
-    {"KV_run_1", "ZQV_Effect_KVFace_Armature", {67, 734}, "ZQV_UI_mainScene/XIcon_KV.png", "KVIcon.png"},
-    {"DRN_run_1", "ZQV_Effect_DRNFace_Armature", {69, 731}, "ZQV_UI_mainScene/XIcon_DRN.png", "DRNIcon.png"},
-}};
-
-// The contour sets each level fills.
-const std::vector<std::vector<const char*>> kLevelContours = {
-    {"yunshu_1", "shuiguoche_1", "lakuangche_1", "chache_1", "shougeji_1", "boss_1"},
-    {"youguanche_1", "box_che_1", "chache_1", "yunshu_1", "lakuangche_1", "shougeji_1", "boss_heiguoxia_3"},
-    {"box_che_1", "lakuangche_1", "shuiguoche_1", "chache_1", "yellowCar_01", "shougeji_1", "dianjuche_1", "boss_motuo_3_1",
-     "greenCar_01"},
-    {"yellowCar_01", "yunshu_1", "enemy_plane_1_1", "enemy_plane_4_1", "chache_1", "shougeji_1", "shuiguoche_1", "saoraoji_1",
-     "boss_feiji_2_2"},
-    {"enemy_plane_1_1", "enemy_plane_4_1", "saoraoji_1", "yunshu_1", "shuiguoche_1", "chache_1", "shougeji_1", "blueCar_01",
-     "boss_6_1", "xiaoboss_3_1", "dianjuche_1"},
-    {"boss_1", "boss_heiguoxia_3", "boss_6_1", "boss_feiji_2_2", "boss_motuo_3_1", "boss_car_4_1"},
-};
-
-template <class T> T* widget(ui::Widget* root, const char* name) {
-    return dynamic_cast<T*>(ui::seekWidgetByName(root, name));
-}
-
 } // namespace
 
 Scene* MainScene::scene() {
@@ -107,35 +64,44 @@ MainScene* MainScene::create() {
 }
 
 bool MainScene::init() {
-    // 1-2: the layer, the battle's random seed, the flags.
     if (!Layer::init()) return false;
+    // Every random draw of the battle comes from this seed.
     Random::seedRandom(long(GameClock::now()));
     isInPause = false;
     isReplayBGM = false;
-    soundOn = settings().getBool("sound");
-
-    // 3-4: the HUD layout and the carriers' layer.
-    hud = ui::LayoutReader::shared().widgetFromFile("ZQV_UI/ZQV_UI_mainScene.ExportJson");
-    if (hud) addChild(hud, 10000);
-    buttonShengji = widget<ui::Button>(hud, "Button_shengji");
-    labelMoney = widget<ui::Text>(hud, "Label_money");
+    soundOn = getSetting(BoolSetting::sound);
+    loadHud();
     carrierLayer = Layer::create();
     addChild(carrierLayer, 3000);
+    setUpLevel();
+    listenToInput();
+    hideBossHealth();
+    addBackground();
+    fillLevelRects();
+    addCharacter();
+    setUpHudButtons();
+    addLevelUpGlow();
+    addEnemy(0); // the script's opening step
+    isInMainScene = true;
+    mainS = this;
+    return true;
+}
 
-    // 5: level, coins, script counters.
-    passIndex = settings().getInt("selectPassIndex");
-    money = settings().getInt("money");
+// A level outside 1 to 6 leaves the counters and the bomb damage unset.
+void MainScene::setUpLevel() {
+    passIndex = getSetting(IntSetting::selectPassIndex);
+    money = getSetting(IntSetting::money);
     moneyEarned = 0;
     showMoney();
-    bool validLevel = passIndex >= 1 && passIndex <= 6;
-    if (validLevel) {
-        const LevelRow& row = kLevels[size_t(passIndex - 1)];
-        enemiesToKill = row.enemiesToKill;
-        enemiesLeft = enemiesToKill - 1;
-        carriersLeft = row.carriers;
-    }
+    if (passIndex < 1 || passIndex > 6) return;
+    const LevelRow& row = kLevels[size_t(passIndex - 1)];
+    enemiesToKill = row.enemiesToKill;
+    enemiesLeft = enemiesToKill - 1;
+    carriersLeft = row.carriers;
+    bombDamage = row.bombDamage;
+}
 
-    // 6: touch (steering) and keys.
+void MainScene::listenToInput() {
     auto* touch = EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
     touch->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
@@ -145,41 +111,31 @@ bool MainScene::init() {
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](KeyCode code, Event* e) { onKeyReleased(int(code), e); };
     Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+}
 
-    // 7: the boss's health display starts hidden.
-    bossLv = ui::seekWidgetByName(hud, "bossLv");
-    if (bossLv) bossLv->setVisible(false);
-
-    // 8: two background tiles, one above the other.
+void MainScene::addBackground() {
     std::string background = "bg" + std::to_string(passIndex) + ".jpg";
     bgSpriteA = Sprite::create(background);
     bgSpriteB = Sprite::create(background);
-    if (bgSpriteA && bgSpriteB) {
-        bgSpriteA->setAnchorPoint({0.5f, 1});
-        bgSpriteA->setPosition(240, 800);
-        addChild(bgSpriteA, 0);
-        bgSpriteB->setAnchorPoint({0.5f, 1});
-        bgSpriteB->setPosition(bgSpriteA->getPosition() + Vec2{0, 800});
-        addChild(bgSpriteB, 0);
-    }
+    if (!bgSpriteA || !bgSpriteB) return;
+    bgSpriteA->setAnchorPoint({0.5f, 1});
+    bgSpriteA->setPosition(240, 800);
+    addChild(bgSpriteA, 0);
+    bgSpriteB->setAnchorPoint({0.5f, 1});
+    bgSpriteB->setPosition(bgSpriteA->getPosition() + Vec2{0, 800});
+    addChild(bgSpriteB, 0);
+}
 
-    // 9: the level's collision rectangles.
-    if (validLevel) {
-        for (const char* name : kLevelContours[size_t(passIndex - 1)]) setRect(name, contourRects[name]);
-    }
-
-    // 10: bomb damage, the character and the multipliers.
-    if (validLevel) bombDamage = kLevels[size_t(passIndex - 1)].bombDamage;
-    bearIndex = settings().getInt("bearIndex");
-    if (bearIndex >= 1 && bearIndex <= 4) {
-        const CharacterRow& character = kCharacters[size_t(bearIndex - 1)];
-        mainRole = MainRoleRoster::create(this, bearIndex);
-        setRect(character.contour, roleRects);
-        if (bearIndex == 3) schedule(&MainScene::addluntaiyin, 0.04f);
-        face = Armature::create(character.face);
-        if (face) face->setPosition(character.facePosition);
-        if (auto* icon = widget<ui::ImageView>(hud, "XIcon")) icon->loadTexture(character.icon, ui::TextureType::Frame);
-        iconFileName = character.iconFrame;
+void MainScene::addCharacter() {
+    bearIndex = getSetting(IntSetting::bearIndex);
+    if (const MainRoleCharacter* character = MainRoleRoster::character(bearIndex)) {
+        mainRole = character->create(this);
+        setRect(character->contour, roleRects);
+        if (character->tyreTracks) schedule(&MainScene::addluntaiyin, 0.04f);
+        face = Armature::create(character->face);
+        if (face) face->setPosition(character->facePosition);
+        if (auto* icon = hudWidget<ui::ImageView>("XIcon")) icon->loadTexture(character->icon, ui::TextureType::Frame);
+        iconFileName = character->iconFrame;
         enemyHpScale = enemyHpScale2 = bossHpScale = 1;
         for (const MultiplierRow& row : kMultipliers) {
             if (row.bearIndex == bearIndex && passIndex >= row.firstLevel && passIndex <= row.lastLevel) {
@@ -191,59 +147,10 @@ bool MainScene::init() {
             }
         }
     }
-
-    // 11: the HUD face.
     if (face) {
         faceAnimation = face->getAnimation();
         faceAnimation->playWithIndex(0);
         addChild(face, 10001);
-    }
-
-    // 12: the HUD buttons; the rage ring runs down for 2 s before rage can be used.
-    buttonJiaqiang = widget<ui::Button>(hud, "Button_jiaqiang");
-    buttonDazhao = widget<ui::Button>(hud, "Button_dazhao");
-    buttonHudun = widget<ui::Button>(hud, "Button_hudun");
-    buttonBack = widget<ui::Button>(hud, "Button_back");
-    auto wire = [this](ui::Button* button, void (MainScene::*handler)(Ref*, TouchType)) {
-        if (button)
-            button->addTouchEventListener([this, handler](Ref* sender, TouchType type) { (this->*handler)(sender, type); });
-    };
-    wire(buttonShengji, &MainScene::buttonShengjiCallback);
-    wire(buttonJiaqiang, &MainScene::buttonjiaqiangCallback);
-    wire(buttonDazhao, &MainScene::buttondazhaoCallback);
-    wire(buttonHudun, &MainScene::buttonhudunCallback);
-    wire(buttonBack, &MainScene::buttonpauseCallback);
-    if (buttonJiaqiang) buttonJiaqiang->setTouchEnabled(false);
-    bombCount = settings().getInt("daZhaoNum");
-    setupHudBars();
-    setLabelLife();
-
-    // 13: the level-up glow.
-    if (Animation* glow = AnimationCache::shared().getAnimation("shengjiAnimation")) {
-        Sprite* sprite = Sprite::create();
-        sprite->setPosition(365, 704);
-        addChild(sprite, 10001);
-        sprite->runAction(Animate::create(glow));
-    }
-
-    // 14-16: the script's opening step, then the flags.
-    addEnemy(0);
-    isInMainScene = true;
-    mainS = this;
-    return true;
-}
-
-void MainScene::showMoney() {
-    if (labelMoney) labelMoney->setString(coinText(money));
-}
-
-// Until the dialogues exist the opening step does what the end of the opening dialogue does:
-// play starts and an owned shield goes on. Later steps come with the script.
-void MainScene::addEnemy(float) {
-    int step = waveStep++;
-    if (step == 0) {
-        startGame();
-        continueUseHundun();
     }
 }
 
@@ -252,6 +159,9 @@ void MainScene::startGame() {
     reStartGame();
 }
 
+// The per-frame order once play runs: update (the player's bullets against the enemies, the prop
+// magnet), the tyre tracks (KV), updateCollisionWithMainRole, bgMove,
+// updateCollisionWithEnemyBulletAndEnemy, then the timers scheduled later in their order.
 void MainScene::reStartGame() {
     if (mainRole && mainRole->attackEnabled && !holdsFire()) mainRole->swithAttack();
     schedule(&MainScene::bgMove);
@@ -261,36 +171,8 @@ void MainScene::reStartGame() {
     setAllButtonEnable(true);
 }
 
-// The tests between the enemies and the bullets come with the enemies; the character's own
-// shapes are ready (roleRects, missileCollisionWithMainRole).
+// The tests between the enemies and the player's bullets come with the enemies.
 void MainScene::update(float) {}
-void MainScene::updateCollisionWithMainRole(float) {}
-void MainScene::updateCollisionWithEnemyBulletAndEnemy(float) {}
-void MainScene::updateDaZhaoCollisionWithBullet(float) {}
-void MainScene::updateDaZhaoCollisionWithEnemy(float) {}
-void MainScene::updateDunExplodeCollisionWithEnemyBullet(float) {}
-void MainScene::addluntaiyin(float) {}
-
-void MainScene::missileCollisionWithMainRole(const Rect& area) {
-    if (!mainRole || mainRole->invincible) return;
-    const AffineTransform& toScene = mainRole->getNodeToParentTransform();
-    for (const Rect& rect : roleRects) {
-        if (toScene.applyToRect(rect).intersectsRect(area)) {
-            mainRole->collisionWithFatalBullet(10);
-            return;
-        }
-    }
-}
-
-void MainScene::setRect(const std::string& name, std::vector<Rect>& set) {
-    const TextureData* data = ArmatureDataManager::shared().getTextureData(name);
-    if (!data) return;
-    for (const auto& contour : data->contours) {
-        if (contour.size() < 4) continue; // no opposite corners to read
-        Vec2 p1 = contour[1], p3 = contour[3];
-        set.emplace_back(p1.x, p1.y, p3.x - p1.x, p3.y - p1.y);
-    }
-}
 
 void MainScene::bgMove(float) {
     if (!bgSpriteA || !bgSpriteB) return;
@@ -340,18 +222,17 @@ void MainScene::gemDone() {
 }
 
 void MainScene::removeTishi() {
-    if (moneyHintSprite) {
-        moneyHintSprite->removeFromParentAndCleanup(true);
-        moneyHintSprite = nullptr;
+    if (Node* hint = moneyHintSprite.get()) hint->removeFromParentAndCleanup(true);
+    if (Node* number = moneyContinueNumber.get()) {
+        number->setScale(2);
+        number->runAction(ScaleTo::create(1, 1));
     }
-    if (moneyContinueNumber) {
-        moneyContinueNumber->setScale(2);
-        moneyContinueNumber->runAction(ScaleTo::create(1, 1));
+    if (Node* badge = moneyContinueBadge.get()) {
+        badge->runAction(Sequence::create(Shake::create(1, 15, false), RemoveSelf::create()));
     }
-    if (moneyContinueBadge) {
-        moneyContinueBadge->runAction(Sequence::create(Shake::create(1, 15, false), RemoveSelf::create()));
-    }
-    moneyContinueBadge = moneyContinueNumber = nullptr;
+    moneyHintSprite.reset();
+    moneyContinueBadge.reset();
+    moneyContinueNumber.reset();
 }
 
 void MainScene::stopMainRoleAttack() {

@@ -2,21 +2,17 @@
 // actors, the HUD layout and the level script. Actors get a pointer to it, join its lists and
 // call back into it.
 //
-// Built so far: the fields, initialisation, the per-frame order, the scrolling background and the
-// coin-stage background and its streak reward, the player's character, steering, the HUD buttons
-// (rage, bomb, shield, level-up), the props' operations, the music and the weapons' start and
-// stop. The level script's opening step starts play at once until the dialogues exist; the pause
-// overlay is a stand-in that pauses the engine; the tests between enemies and bullets come with
-// the enemies.
+// One header, one source file per concern: MainScene.cpp (construction, initialisation, the
+// per-frame order, background, music, the weapons' start and stop), MainSceneScript.cpp (the
+// level script), MainSceneCollisions.cpp (the collision tests), MainSceneHud.cpp (steering, the
+// HUD and its buttons, bomb, shields, props, coins) and MainSceneEnd.cpp (the end of the
+// character, pause). Until the dialogues exist the script's opening step starts play at once;
+// the pause overlay is a stand-in that pauses the engine.
 #pragma once
 
-#include "enemies/projectiles/EnemyBullet.h"
-#include "enemies/projectiles/EnemyBulletUpMissile.h"
-#include "enemies/projectiles/EnemyLaserBullet.h"
-
 #include "base/Rect.h"
-#include "base/RefVector.h"
-#include "enemies/Enemy_Armature.h"
+#include "base/WeakPtr.h"
+#include "battle/BattleActorLists.h"
 #include "scene/Layer.h"
 #include "ui/Widget.h"
 
@@ -42,7 +38,7 @@ class TextAtlas;
 
 class MainRole_Armature;
 
-class MainScene : public engine::Layer {
+class MainScene : public engine::Layer, public BattleActorLists {
 public:
     using TouchType = engine::ui::Widget::TouchEventType;
 
@@ -74,7 +70,7 @@ public:
     /// for 1 s, then leaves.
     void removeTishi();
 
-    // --- collisions (filled as the actors arrive) -------------------------------------------
+    // --- collisions ---------------------------------------------------------------------------
     /// Appends to `set` the rectangles of the contours registered for picture `name`.
     static void setRect(const std::string& name, std::vector<engine::Rect>& set);
     void updateCollisionWithMainRole(float dt);
@@ -88,20 +84,14 @@ public:
     void updateDunExplodeCollisionWithEnemyBullet(float dt);
     /// A boss missile's burst `area`: 10 damage to the character inside it unless invincible.
     void missileCollisionWithMainRole(const engine::Rect& area);
-    /// The character died: its collisions stop, the scene's own timers and actions pause and the
-    /// character's bullets go.
-    void GameOver();
-
     // --- HUD and controls -------------------------------------------------------------------
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    void onKeyReleased(int keyCode, engine::Event* event);
     virtual void buttonShengjiCallback(engine::Ref* sender, TouchType type);
     virtual void buttonjiaqiangCallback(engine::Ref* sender, TouchType type);
     virtual void buttonhudunCallback(engine::Ref* sender, TouchType type);
     virtual void buttondazhaoCallback(engine::Ref* sender, TouchType type);
-    void buttonpauseCallback(engine::Ref* sender, TouchType type);
     void addMoney(int amount);
     /// Shows the lives: up to two hearts, beyond that two hearts, a plus and the number above two.
     void setLabelLife();
@@ -111,6 +101,8 @@ public:
     void setAllEnable(bool enable) { setAllButtonEnable(enable); }
     /// Shows `count` on the shield counter.
     void showShieldCount(int count);
+    /// Shows bombCount on the bomb counter.
+    void showBombCount();
 
     // --- bomb, shield and props --------------------------------------------------------------
     /// Starts a bomb: 30 × "bishaLevel" + 120 frames, a volley of three rockets every 30.
@@ -130,8 +122,16 @@ public:
     void propOfAddHuDun();
     void propOfAddDaZhao();
     void propOfAddGongji();
+
+    // --- the end of the character, pause ------------------------------------------------------
+    /// The character died: its collisions stop, the scene's own timers and actions pause and the
+    /// character's bullets go.
+    void GameOver();
     /// Raises the pause overlay (once), pausing the music and stopping the effects.
     virtual void pauseCallback();
+    void buttonpauseCallback(engine::Ref* sender, TouchType type);
+    /// Back pauses.
+    void onKeyReleased(int keyCode, engine::Event* event);
 
     // --- enemies (MainSceneEnemies.cpp) ---------------------------------------------------------
     /// The next step of the level script, 2 s from now (an enemy wave is over).
@@ -146,13 +146,6 @@ public:
     void addAirdropAt(const engine::Vec2& position, float delay);
 
     const char* className() const override { return "MainScene"; }
-
-    // --- actor lists ------------------------------------------------------------------------
-    engine::RefVector<Enemy_Armature> enemyList;
-    engine::RefVector<EnemyBullet> enemyBulletList;
-    engine::RefVector<EnemyLaserBullet> enemyLaserBulletList;
-    engine::RefVector<engine::Node> roleBulletList, spinBulletList, roleLaserList, propList, laserList, airdropList;
-    engine::RefVector<EnemyBulletUpMissile> upMissileList;
 
     // --- fields -----------------------------------------------------------------------------
     MainRole_Armature* mainRole = nullptr;
@@ -179,7 +172,8 @@ public:
     int hazardTick = 0, hazardWave = 0;
     int hintMissileInterval = 120, laserInterval = 150, airdropInterval = 150;
     bool finalBossFlag = false;
-    engine::Node* boss = nullptr;
+    /// The current boss while it lives (to hold the boss class).
+    engine::WeakPtr<engine::Node> boss;
     int bossRushCount = 0;
     /// Added to the displayed level of mid-bosses and of bosses.
     int smallBossLvBonus = 0, bossLvBonus = 0;
@@ -195,9 +189,9 @@ public:
     engine::Sprite* coinBgB = nullptr;
     engine::Layer* carrierLayer = nullptr;
     /// Coin-stage hint and streak badge (with its number), while they are shown.
-    engine::Node* moneyHintSprite = nullptr;
-    engine::Node* moneyContinueBadge = nullptr;
-    engine::Node* moneyContinueNumber = nullptr;
+    engine::WeakPtr<engine::Node> moneyHintSprite;
+    engine::WeakPtr<engine::Node> moneyContinueBadge;
+    engine::WeakPtr<engine::Node> moneyContinueNumber;
 
     // HUD
     engine::ui::Widget* hud = nullptr;
@@ -215,6 +209,30 @@ public:
 
 protected:
     MainScene() = default;
+
+    // The steps of init, in their order.
+    /// The HUD layout, the level-up button and the coin label.
+    void loadHud();
+    /// Level, coins, the level's script counters and bomb damage.
+    void setUpLevel();
+    /// Touch (steering) and keys.
+    void listenToInput();
+    /// The boss's health display starts hidden.
+    void hideBossHealth();
+    /// Two background tiles, one above the other.
+    void addBackground();
+    /// The collision rectangles of the enemies the level uses.
+    void fillLevelRects();
+    /// The character, its collision rectangles and face, the HUD icon and the hit-point
+    /// multipliers of the character on this level.
+    void addCharacter();
+    /// The rage, bomb, shield and pause buttons, the rings, the counters and the lives.
+    void setUpHudButtons();
+    /// The glow behind the level-up button.
+    void addLevelUpGlow();
+
+    /// The HUD widget `name` as a `T`, or null.
+    template <class T> T* hudWidget(const char* name) const { return dynamic_cast<T*>(engine::ui::seekWidgetByName(hud, name)); }
     /// Shows `money` on the HUD, six digits.
     void showMoney();
     /// Runs the shield ring from full to empty over `seconds`, when the shield ends.

@@ -1,25 +1,25 @@
-// MainScene: steering, the HUD buttons, coins and the pause.
+// MainScene: the HUD, steering, the HUD buttons, bomb, shields, props and coins.
+#include "actions/Animate.h"
 #include "actions/CallFunc.h"
 #include "actions/ProgressFromTo.h"
 #include "actions/Sequence.h"
-#include "app/GameFlags.h"
+#include "app/CoinText.h"
 #include "app/SceneFlow.h"
+#include "app/SettingsKeys.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
 #include "audio/AudioEngine.h"
 #include "battle/MainScene.h"
-#include "director/Director.h"
-#include "input/KeyCode.h"
+#include "cache/AnimationCache.h"
 #include "input/Touch.h"
 #include "player/DaZhao2.h"
 #include "player/Hudun.h"
-#include "player/MainRoleBullet.h"
+#include "player/MainRoleRoster.h"
 #include "player/MainRole_Armature.h"
 #include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
-#include "settings/SettingsStore.h"
 #include "ui/Button.h"
-#include "ui/ImageView.h"
+#include "ui/LayoutReader.h"
 #include "ui/Text.h"
 #include "ui/TextAtlas.h"
 
@@ -44,11 +44,57 @@ ProgressTimer* ringOn(ui::Button* button) {
     return ring;
 }
 
-void showCount(ui::Widget* hud, const char* name, int count) {
-    if (auto* atlas = dynamic_cast<ui::TextAtlas*>(ui::seekWidgetByName(hud, name))) atlas->setString(std::to_string(count));
+} // namespace
+
+// --- the HUD's parts, made by init ----------------------------------------------------------------
+
+void MainScene::loadHud() {
+    hud = ui::LayoutReader::shared().widgetFromFile("ZQV_UI/ZQV_UI_mainScene.ExportJson");
+    if (hud) addChild(hud, 10000);
+    buttonShengji = hudWidget<ui::Button>("Button_shengji");
+    labelMoney = hudWidget<ui::Text>("Label_money");
 }
 
-} // namespace
+void MainScene::hideBossHealth() {
+    bossLv = ui::seekWidgetByName(hud, "bossLv");
+    if (bossLv) bossLv->setVisible(false);
+}
+
+// The rage ring runs down for 2 s before rage can be used.
+void MainScene::setUpHudButtons() {
+    buttonJiaqiang = hudWidget<ui::Button>("Button_jiaqiang");
+    buttonDazhao = hudWidget<ui::Button>("Button_dazhao");
+    buttonHudun = hudWidget<ui::Button>("Button_hudun");
+    buttonBack = hudWidget<ui::Button>("Button_back");
+    auto wire = [this](ui::Button* button, void (MainScene::*handler)(Ref*, TouchType)) {
+        if (button)
+            button->addTouchEventListener([this, handler](Ref* sender, TouchType type) { (this->*handler)(sender, type); });
+    };
+    wire(buttonShengji, &MainScene::buttonShengjiCallback);
+    wire(buttonJiaqiang, &MainScene::buttonjiaqiangCallback);
+    wire(buttonDazhao, &MainScene::buttondazhaoCallback);
+    wire(buttonHudun, &MainScene::buttonhudunCallback);
+    wire(buttonBack, &MainScene::buttonpauseCallback);
+    if (buttonJiaqiang) buttonJiaqiang->setTouchEnabled(false);
+    bombCount = getSetting(IntSetting::daZhaoNum);
+    setupHudBars();
+    setLabelLife();
+}
+
+void MainScene::addLevelUpGlow() {
+    Animation* glow = AnimationCache::shared().getAnimation("shengjiAnimation");
+    if (!glow) return;
+    Sprite* sprite = Sprite::create();
+    sprite->setPosition(365, 704);
+    addChild(sprite, 10001);
+    sprite->runAction(Animate::create(glow));
+}
+
+void MainScene::showMoney() {
+    if (labelMoney) labelMoney->setString(coinText(money));
+}
+
+// --- steering ------------------------------------------------------------------------------------
 
 bool MainScene::onTouchBegan(Touch*, Event*) {
     return true;
@@ -75,27 +121,22 @@ void MainScene::onTouchEnded(Touch*, Event*) {
     if (mainRole) mainRole->getAnimation()->playWithIndex(0);
 }
 
-void MainScene::onKeyReleased(int keyCode, Event*) {
-    if (keyCode == int(KeyCode::Back)) pauseCallback();
-}
-
 void MainScene::buttonShengjiCallback(Ref*, TouchType type) {
     if (type != TouchType::Ended) return;
     buttonSound(soundOn);
-    SettingsStore::shared().setInt("money", money);
+    setSetting(IntSetting::money, money);
     SceneFlow::battleLevelUp();
 }
 
 // Rage is ready when its ring is empty and no warning, boss or coin phase holds fire.
 void MainScene::buttonjiaqiangCallback(Ref*, TouchType type) {
     if (type != TouchType::Ended) return;
-    if (!rageBar || rageBar->getPercentage() != 0 || holdsFire() || !mainRole || bearIndex < 1 || bearIndex > 4) {
+    const MainRoleCharacter* character = MainRoleRoster::character(bearIndex);
+    if (!rageBar || rageBar->getPercentage() != 0 || holdsFire() || !mainRole || !character) {
         buttonSound(soundOn);
         return;
     }
-    static constexpr const char* kRageSounds[] = {"sound/MLbaozou.mp3", "sound/PYbaozou.mp3", "sound/KVbaozou.mp3",
-                                                  "sound/DRNbaozou.mp3"};
-    if (soundOn) AudioEngine::shared().playEffect(kRageSounds[bearIndex - 1]);
+    if (soundOn) AudioEngine::shared().playEffect(character->rageSound);
     mainRole->baoZou();
     rageBar->runAction(ProgressFromTo::create(30, 100, 0));
 }
@@ -108,10 +149,10 @@ void MainScene::buttonhudunCallback(Ref*, TouchType type) {
 
 void MainScene::UseHundun() {
     if (!mainRole || mainRole->hasShield) return;
-    int owned = SettingsStore::shared().getInt("hudunNum");
+    int owned = getSetting(IntSetting::hudunNum);
     if (owned <= 0) return;
     useHuDun();
-    SettingsStore::shared().setInt("hudunNum", owned - 1);
+    setSetting(IntSetting::hudunNum, owned - 1);
     showShieldCount(owned - 1);
 }
 
@@ -119,19 +160,19 @@ void MainScene::buttondazhaoCallback(Ref*, TouchType type) {
     if (type != TouchType::Ended) return;
     buttonSound(soundOn);
     if (bombActive) return;
-    int owned = SettingsStore::shared().getInt("daZhaoNum");
+    int owned = getSetting(IntSetting::daZhaoNum);
     if (owned <= 0) return;
     useDaZhao();
     bombCount = owned - 1;
-    showCount(hud, "LabelAtlas_dazhao", bombCount);
-    SettingsStore::shared().setInt("daZhaoNum", bombCount);
+    showBombCount();
+    setSetting(IntSetting::daZhaoNum, bombCount);
 }
 
 // --- the bomb ----------------------------------------------------------------------------------
 
 void MainScene::useDaZhao() {
     bombActive = true;
-    bombDuration = 30 * SettingsStore::shared().getInt("bishaLevel") + 120;
+    bombDuration = 30 * getSetting(IntSetting::bishaLevel) + 120;
     schedule(&MainScene::updateDaZhaoCollisionWithBullet);
     schedule(&MainScene::updateDaZhaoCollisionWithEnemy, 0.5f);
     schedule(&MainScene::addDaZhao);
@@ -164,7 +205,7 @@ void MainScene::propOfAddDaZhao() {
 // --- shields -------------------------------------------------------------------------------------
 
 void MainScene::useHuDun() {
-    float seconds = float(5 * SettingsStore::shared().getInt("hudunLevel") + 10);
+    float seconds = float(5 * getSetting(IntSetting::hudunLevel) + 10);
     runShieldTime(seconds);
     if (mainRole) {
         if (Hudun* shield = Hudun::create(this)) mainRole->addHudun(shield, 1);
@@ -196,10 +237,10 @@ void MainScene::removeHundunBar(float) {
 
 void MainScene::continueUseHundun() {
     if (!mainRole || mainRole->hasShield) return;
-    int owned = SettingsStore::shared().getInt("hudunNum");
+    int owned = getSetting(IntSetting::hudunNum);
     if (owned > 0) {
         useHuDun();
-        SettingsStore::shared().setInt("hudunNum", --owned);
+        setSetting(IntSetting::hudunNum, --owned);
     }
     showShieldCount(owned);
 }
@@ -210,14 +251,18 @@ void MainScene::quickDeadRemoveHundunBar() {
 
 void MainScene::propOfAddHuDun() {
     if (mainRole && mainRole->hasShield) {
-        runShieldTime(float(5 * SettingsStore::shared().getInt("hudunLevel") + 15));
+        runShieldTime(float(5 * getSetting(IntSetting::hudunLevel) + 15));
     } else {
         useHuDun();
     }
 }
 
 void MainScene::showShieldCount(int count) {
-    showCount(hud, "LabelAtlas_hudun", count);
+    if (auto* atlas = hudWidget<ui::TextAtlas>("LabelAtlas_hudun")) atlas->setString(std::to_string(count));
+}
+
+void MainScene::showBombCount() {
+    if (auto* atlas = hudWidget<ui::TextAtlas>("LabelAtlas_dazhao")) atlas->setString(std::to_string(bombCount));
 }
 
 // --- fire power ----------------------------------------------------------------------------------
@@ -229,10 +274,6 @@ void MainScene::propOfAddGongji() {
         mainRole->stopAttack();
         mainRole->swithAttack();
     }
-}
-
-void MainScene::buttonpauseCallback(Ref*, TouchType type) {
-    if (type == TouchType::Ended) pauseCallback();
 }
 
 void MainScene::addMoney(int amount) {
@@ -250,12 +291,12 @@ void MainScene::setupHudBars() {
                                                 if (buttonJiaqiang) buttonJiaqiang->setTouchEnabled(true);
                                             })));
     }
-    showShieldCount(SettingsStore::shared().getInt("hudunNum"));
-    showCount(hud, "LabelAtlas_dazhao", bombCount);
+    showShieldCount(getSetting(IntSetting::hudunNum));
+    showBombCount();
 }
 
 void MainScene::setLabelLife() {
-    auto* label = dynamic_cast<ui::Text*>(ui::seekWidgetByName(hud, "Label_life"));
+    auto* label = hudWidget<ui::Text>("Label_life");
     ui::Widget* plus = ui::seekWidgetByName(hud, "plus");
     ui::Widget* hearts[2] = {ui::seekWidgetByName(hud, "lifeHeart1"), ui::seekWidgetByName(hud, "lifeHeart2")};
     int lives = mainRole ? mainRole->lives : 0;
@@ -283,20 +324,4 @@ void MainScene::setAllButtonEnable(bool enable) {
     for (ui::Button* button : {buttonShengji, buttonJiaqiang, buttonDazhao, buttonHudun}) {
         if (button) button->setTouchEnabled(enable);
     }
-}
-
-void MainScene::GameOver() {
-    unschedule(&MainScene::updateCollisionWithMainRole);
-    pause();
-    for (Node* bullet : roleBulletList) static_cast<MainRoleBullet*>(bullet)->removeSelf(); // only bullets join it
-    roleBulletList.clear();
-}
-
-// Stand-in for the pause overlay: the battle freezes and stays silent until the engine resumes.
-void MainScene::pauseCallback() {
-    if (isInPause) return;
-    isInPause = true;
-    AudioEngine::shared().pauseBackgroundMusic();
-    AudioEngine::shared().stopAllEffects();
-    Director::instance().pause();
 }

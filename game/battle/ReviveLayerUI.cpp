@@ -7,6 +7,7 @@
 #include "actions/Sequence.h"
 #include "app/GameFlags.h"
 #include "app/Global.h"
+#include "app/SettingsKeys.h"
 #include "audio/AudioEngine.h"
 #include "base/Create.h"
 #include "battle/LoseLayer.h"
@@ -14,7 +15,6 @@
 #include "cache/TextureCache.h"
 #include "player/MainRole_Armature.h"
 #include "scene/Sprite.h"
-#include "settings/SettingsStore.h"
 #include "ui/Button.h"
 #include "ui/LayoutReader.h"
 
@@ -25,7 +25,7 @@ using namespace engine;
 namespace {
 
 void effect(const char* file) {
-    if (SettingsStore::shared().getBool("sound")) AudioEngine::shared().playEffect(file);
+    if (getSetting(BoolSetting::sound)) AudioEngine::shared().playEffect(file);
 }
 
 void showCountdown(Sprite* sprite, int seconds) {
@@ -81,9 +81,9 @@ void ReviveLayerUI::tick() {
     if (MainRole_Armature* role = scene->mainRole) {
         role->unscheduleAllCallbacks();
         role->stopAllActions();
-        if (role->reviveOffer == this) role->reviveOffer = nullptr; // gone with this frame's pool
+        if (role->reviveOffer.is(this)) role->reviveOffer.reset(); // gone with this frame's pool
     }
-    SettingsStore::shared().setInt("life", 1);
+    setSetting(IntSetting::life, 1);
     LoseLayer::create(scene);
     autorelease(); // the countdown action that called this is still running
 }

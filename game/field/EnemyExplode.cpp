@@ -1,9 +1,9 @@
 // An enemy's death explosion.
 #include "field/EnemyExplode.h"
 
+#include "app/SettingsKeys.h"
 #include "audio/AudioEngine.h"
 #include "base/Create.h"
-#include "settings/SettingsStore.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +20,7 @@ bool EnemyExplode::init() {
         [this](Armature* a, MovementEventType type, const std::string& id) { animationEvent(a, type, id); });
     getAnimation()->play("Animation1");
     setPosition(position_);
-    if (SettingsStore::shared().getBool("sound")) {
+    if (getSetting(BoolSetting::sound)) {
         AudioEngine& audio = AudioEngine::shared();
         if (kind_ == 0) {
             char name[32];

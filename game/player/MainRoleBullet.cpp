@@ -52,8 +52,11 @@ bool MainRoleBullet::initBullet(const std::string& picture, MainRoleBulletFlight
         if (flight != MainRoleBulletFlight::Spinning) schedule(&MainRoleBullet::move1);
     } else {
         scene->addChild(this, 6);
-        (flight == MainRoleBulletFlight::Spinning ? scene->spinBulletList : scene->roleBulletList).pushBack(this);
-        if (flight != MainRoleBulletFlight::Spinning) schedule(&MainRoleBullet::move);
+        // The spinning kind joins its own list (MainRoleBullet16).
+        if (flight != MainRoleBulletFlight::Spinning) {
+            scene->roleBulletList.pushBack(this);
+            schedule(&MainRoleBullet::move);
+        }
     }
     setRotation(angle_);
     return true;

@@ -31,6 +31,7 @@ bool MainRoleBullet16::initSpin() {
         schedule(&MainRoleBullet::move1);
         runAction(RepeatForever::create(RotateBy::create(0.1f, 360)));
     } else {
+        scene->spinBulletList.pushBack(this);
         schedule(&MainRoleBullet::move);
         runAction(RepeatForever::create(RotateBy::create(0.5f, 360)));
     }

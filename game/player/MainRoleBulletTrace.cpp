@@ -68,8 +68,9 @@ void MainRoleBulletTrace::leave() {
     removeSelf();
 }
 
-bool MainRoleBulletTrace::targetInList() const {
-    return target && std::find(scene->enemyList.begin(), scene->enemyList.end(), target) != scene->enemyList.end();
+Enemy_Armature* MainRoleBulletTrace::listedTarget() const {
+    Enemy_Armature* chased = target.get();
+    return chased && scene->enemyList.contains(chased) ? chased : nullptr;
 }
 
 void MainRoleBulletTrace::updateRotationAndMove(float) {
@@ -101,13 +102,13 @@ void MainRoleBulletTrace::move1(float) {
 }
 
 void MainRoleBulletTrace::seekEnemy(float) {
-    if (targetInList()) return;
+    if (listedTarget()) return;
     if (!scene->enemyList.empty()) {
         schedule(&MainRoleBullet::move);
         unschedule(&MainRoleBullet::move1);
         stopAllActions();
         float best = 3000;
-        for (Node* enemy : scene->enemyList) {
+        for (Enemy_Armature* enemy : scene->enemyList) {
             float distance = enemy->getPosition().distance(getPosition());
             if (distance < best) {
                 best = distance;
@@ -123,15 +124,16 @@ void MainRoleBulletTrace::seekEnemy(float) {
 }
 
 void MainRoleBulletTrace::seekRotation(float) {
-    if (!targetInList()) return;
-    Vec2 aim = target->getPosition() + Vec2{0, target->getContentSize().height * 0.5f};
+    Node* chased = listedTarget();
+    if (!chased) return;
+    Vec2 aim = chased->getPosition() + Vec2{0, chased->getContentSize().height * 0.5f};
     if (aim == aimPoint) return;
     aimPoint = aim;
     Vec2 m = marker->convertToWorldSpace({0, 0});
     if (aim.x > m.x + 60)
-        aim.x += target->getContentSize().width * 0.5f;
+        aim.x += chased->getContentSize().width * 0.5f;
     else if (aim.x < m.x - 60)
-        aim.x -= target->getContentSize().width * 0.5f;
+        aim.x -= chased->getContentSize().width * 0.5f;
     bearing = std::atan(std::fabs(aim.x - m.x) / std::fabs(aim.y - m.y)) * 57.29578f;
     float rotation = getRotation();
     if (rotation < -180)

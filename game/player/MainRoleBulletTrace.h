@@ -5,8 +5,11 @@
 #pragma once
 
 #include "base/RefPtr.h"
+#include "base/WeakPtr.h"
 #include "player/MainRoleBullet.h"
 #include "scene/MotionStreak.h"
+
+class Enemy_Armature;
 
 class MainRoleBulletTrace : public MainRoleBullet {
 public:
@@ -39,8 +42,9 @@ public:
     int spinStep = 0;
     engine::Vec2 aimPoint;
     float bearing = 0;
-    /// The enemy chased; read only while it is still in the scene's enemyList.
-    engine::Node* target = nullptr;
+    /// The enemy chased; read only while it is alive and still in the scene's enemyList (a
+    /// newcomer at the address of a freed target is not the target).
+    engine::WeakPtr<Enemy_Armature> target;
     engine::Sprite* marker = nullptr;
     int turnStep = 0;
     engine::RefPtr<engine::MotionStreak> streak;
@@ -56,7 +60,8 @@ private:
     bool flyAlongRotation();
     /// Leaves roleBulletList (in battle) and goes with its trail.
     void leave();
-    bool targetInList() const;
+    /// The target, while it is alive and in enemyList (constant time).
+    Enemy_Armature* listedTarget() const;
 
     std::string picture_;
     int damage_;

@@ -3,6 +3,7 @@
 
 #include "base/Create.h"
 #include "player/MainRoleBulletTrace.h"
+#include "player/MainRoleRoster.h"
 #include "player/MainRoleShot.h"
 
 #include <array>
@@ -58,10 +59,8 @@ MainRole_AnimalArmatureDRN* MainRole_AnimalArmatureDRN::createPreview(Node* pane
 }
 
 bool MainRole_AnimalArmatureDRN::initDRN() {
-    if (!initRole("ZQV_MainRole_AnimalArmature4")) return false;
-    firePeriod = savedFirePeriod = scene ? 5 : 6;
+    if (!initRole(*MainRoleRoster::character(4))) return false;
     auxCounter = 0;
-    addTails("DRNTailAnimation", {-8, -48}, {7, -59}, 0.5f, scene ? 100 : 10);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "base/Create.h"
 #include "player/MainRoleBullet16.h"
+#include "player/MainRoleRoster.h"
 #include "player/MainRoleShot.h"
 
 #include <array>
@@ -38,10 +39,8 @@ MainRole_AnimalArmatureKV* MainRole_AnimalArmatureKV::createPreview(Node* panel)
 }
 
 bool MainRole_AnimalArmatureKV::initKV() {
-    if (!initRole("ZQV_MainRole_AnimalArmature1")) return false;
-    firePeriod = savedFirePeriod = 5;
+    if (!initRole(*MainRoleRoster::character(3))) return false;
     sideVolleyCounter = 0;
-    addTails("carTailAnimation", {-21, -75}, {22, -74}, 1, 1);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "battle/MainScene.h"
 #include "player/LaserHead.h"
 #include "player/MainRoleBullet_laser.h"
+#include "player/MainRoleRoster.h"
 #include "player/MainRoleShot.h"
 
 #include <array>
@@ -44,10 +45,8 @@ MainRole_AnimalArmatureML* MainRole_AnimalArmatureML::createPreview(Node* panel)
 }
 
 bool MainRole_AnimalArmatureML::initML() {
-    if (!initRole("ZQV_MainRole_AnimalArmature2")) return false;
-    firePeriod = savedFirePeriod = 5;
+    if (!initRole(*MainRoleRoster::character(1))) return false;
     beamArmed = true;
-    addTails("carTailAnimation", {-20, -64}, {17, -64}, 1, 1);
     return true;
 }
 
@@ -87,10 +86,8 @@ void MainRole_AnimalArmatureML::setState(MainRole_state newState) {
 
 void MainRole_AnimalArmatureML::removeBeams() {
     if (scene) {
-        std::vector<RefPtr<Node>> beams(scene->roleLaserList.begin(), scene->roleLaserList.end());
-        for (const RefPtr<Node>& node : beams) {
-            if (auto* beam = dynamic_cast<MainRoleBullet_laser*>(node.get())) beam->removeSelf();
-        }
+        std::vector<RefPtr<MainRoleBullet_laser>> beams(scene->roleLaserList.begin(), scene->roleLaserList.end());
+        for (const RefPtr<MainRoleBullet_laser>& beam : beams) beam->removeSelf();
         scene->roleLaserList.clear();
     }
     // Every emitter still growing goes, the last pair and (when pairs come faster than an emitter

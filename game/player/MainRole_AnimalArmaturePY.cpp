@@ -2,6 +2,7 @@
 #include "player/MainRole_AnimalArmaturePY.h"
 
 #include "base/Create.h"
+#include "player/MainRoleRoster.h"
 #include "player/MainRoleShot.h"
 
 #include <array>
@@ -38,10 +39,7 @@ MainRole_AnimalArmaturePY* MainRole_AnimalArmaturePY::createPreview(Node* panel)
 }
 
 bool MainRole_AnimalArmaturePY::initPY() {
-    if (!initRole("ZQV_MainRole_AnimalArmature3")) return false;
-    firePeriod = savedFirePeriod = 6;
-    addTails("carTailAnimation", {-14, -77}, {18, -77}, scene ? 1.0f : 0.5f, 1);
-    return true;
+    return initRole(*MainRoleRoster::character(2));
 }
 
 void MainRole_AnimalArmaturePY::attack(int level) {

@@ -11,6 +11,7 @@
 #include "actions/Repeat.h"
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
+#include "app/SettingsKeys.h"
 #include "armature/ArmatureAnimation.h"
 #include "audio/AudioEngine.h"
 #include "battle/MainScene.h"
@@ -19,9 +20,9 @@
 #include "cache/AnimationCache.h"
 #include "field/bullet_explode1.h"
 #include "player/Hudun.h"
+#include "player/MainRoleRoster.h"
 #include "player/mainRoleDead.h"
 #include "scene/Sprite.h"
-#include "settings/SettingsStore.h"
 
 #include <algorithm>
 #include <array>
@@ -30,12 +31,8 @@ using namespace engine;
 
 namespace {
 
-SettingsStore& settings() {
-    return SettingsStore::shared();
-}
-
 void effectIfSound(const char* file) {
-    if (settings().getBool("sound")) AudioEngine::shared().playEffect(file);
+    if (getSetting(BoolSetting::sound)) AudioEngine::shared().playEffect(file);
 }
 
 constexpr std::array<void (MainRole_Armature::*)(float), 10> kAttacks = {
@@ -57,35 +54,34 @@ void (MainRole_Armature::*MainRole_Armature::attackOf(int level))(float) {
     return kAttacks[size_t(std::clamp(level, 0, kMaxFireLevel))];
 }
 
-bool MainRole_Armature::initRole(const std::string& name) {
-    if (!Armature::init(name)) return false;
+bool MainRole_Armature::initRole(const MainRoleCharacter& character) {
+    if (!Armature::init(character.armature)) return false;
     animation = getAnimation();
-    firePowerLevel = settings().getInt("weiliLevel");
-    lives = settings().getInt("life");
-    soundOn = settings().getBool("sound");
+    firePowerLevel = getSetting(IntSetting::weiliLevel);
+    lives = getSetting(IntSetting::life);
+    soundOn = getSetting(BoolSetting::sound);
     if (scene) {
         setPosition(240, -200);
         scene->addChild(this, 1503);
         animation->play("run");
         runAction(MoveTo::create(3, {240, 300}));
-        reviveOffer = ReviveLayerUI::create(scene);
-        reviveOffer->setVisible(false);
+        ReviveLayerUI* offer = ReviveLayerUI::create(scene);
+        offer->setVisible(false);
+        reviveOffer = offer;
     } else {
         setPosition(240, 100);
         previewParent->addChild(this, 1503);
         animation->play("run");
     }
-    return true;
-}
-
-void MainRole_Armature::addTails(const char* animationName, const Vec2& left, const Vec2& right, float scale, int z) {
-    tailLeft = animatedSprite(animationName);
-    tailRight = animatedSprite(animationName);
-    for (auto [tail, at] : {std::pair{tailLeft, left}, std::pair{tailRight, right}}) {
+    firePeriod = savedFirePeriod = scene ? character.firePeriod : character.previewFirePeriod;
+    tailLeft = animatedSprite(character.tailAnimation);
+    tailRight = animatedSprite(character.tailAnimation);
+    for (auto [tail, at] : {std::pair{tailLeft, character.tailLeft}, std::pair{tailRight, character.tailRight}}) {
         tail->setPosition(armatureToContent(at));
-        tail->setScale(scale);
-        addChild(tail, z);
+        tail->setScale(scene ? character.tailScale : character.previewTailScale);
+        addChild(tail, scene ? character.tailZ : character.previewTailZ);
     }
+    return true;
 }
 
 std::vector<Rect> MainRole_Armature::getBoundingRect() {
@@ -138,7 +134,7 @@ void MainRole_Armature::playSound() {
 void MainRole_Armature::baoZou() {
     savedFirePeriod = firePeriod;
     firePeriod /= 2;
-    scheduleOnce(&MainRole_Armature::removeBaoZou, float(settings().getInt("diaolvLevel") + 4));
+    scheduleOnce(&MainRole_Armature::removeBaoZou, float(getSetting(IntSetting::diaolvLevel) + 4));
 }
 
 void MainRole_Armature::removeBaoZou(float) {
@@ -158,7 +154,7 @@ int MainRole_Armature::collisionWithFatalBullet(int damage) {
     if (hasShield) {
         ++shieldHits;
         if (shieldCapacity - shieldHits > 0) {
-            shieldNode->wudi();
+            if (Hudun* shield = shieldNode.get()) shield->wudi();
         } else {
             scene->removeHundunBar(0);
         }
@@ -166,9 +162,9 @@ int MainRole_Armature::collisionWithFatalBullet(int damage) {
         invincible = true;
         return 0;
     }
-    int stocked = settings().getInt("hudunNum");
+    int stocked = getSetting(IntSetting::hudunNum);
     if (stocked > 0) {
-        settings().setInt("hudunNum", stocked - 1);
+        setSetting(IntSetting::hudunNum, stocked - 1);
         scene->showShieldCount(stocked - 1);
         huDunExplode();
         invincible = true;
@@ -191,8 +187,8 @@ void MainRole_Armature::quickDead() {
     if (!scene) return;
     effectIfSound("sound/yun.mp3");
     if (hasShield) {
-        if (shieldNode) shieldNode->removeFromParent();
-        shieldNode = nullptr;
+        if (Hudun* shield = shieldNode.get()) shield->removeFromParent();
+        shieldNode.reset();
         scene->quickDeadRemoveHundunBar();
     }
     hasShield = false;
@@ -219,24 +215,27 @@ void MainRole_Armature::removeHudun() {
     } else {
         mainRoleWudi();
     }
-    if (shieldNode) shieldNode->removeFromParent();
-    shieldNode = nullptr;
+    if (Hudun* shield = shieldNode.get()) shield->removeFromParent();
+    shieldNode.reset();
     hasShield = false;
 }
 
 void MainRole_Armature::huDunExplode() {
     scene->shieldCenter = getPosition();
-    shieldBurst = Sprite::create("dunExplode.png");
-    if (!shieldBurst) return;
-    shieldBurst->setPosition(scene->shieldCenter);
-    scene->addChild(shieldBurst, 8001);
+    Sprite* burst = Sprite::create("dunExplode.png");
+    shieldBurst = burst;
+    if (!burst) return;
+    burst->setPosition(scene->shieldCenter);
+    scene->addChild(burst, 8001);
     scene->schedule(&MainScene::updateDunExplodeCollisionWithEnemyBullet);
+    // The ring runs on the scene: it reaches the character only while the character lives.
     MainScene* battle = scene;
-    shieldBurst->runAction(Sequence::create(ScaleTo::create(0.5f, 2.0f), CallFunc::create([this, battle] {
-                                                battle->unschedule(&MainScene::updateDunExplodeCollisionWithEnemyBullet);
-                                                shieldBurst = nullptr;
-                                            }),
-                                            RemoveSelf::create()));
+    WeakPtr<MainRole_Armature> self(this);
+    burst->runAction(Sequence::create(ScaleTo::create(0.5f, 2.0f), CallFunc::create([self, battle] {
+                                          battle->unschedule(&MainScene::updateDunExplodeCollisionWithEnemyBullet);
+                                          if (MainRole_Armature* role = self.get()) role->shieldBurst.reset();
+                                      }),
+                                      RemoveSelf::create()));
 }
 
 FiniteTimeAction* MainRole_Armature::blinkAction() {
@@ -284,7 +283,7 @@ void MainRole_Armature::setState(MainRole_state newState) {
     if (livesBefore == 1) {
         mainRoleDead::create(scene);
         runAction(Sequence::create(FadeOut::create(1), CallFunc::create([this] {
-                                       reviveOffer->runMyAction();
+                                       if (ReviveLayerUI* offer = reviveOffer.get()) offer->runMyAction();
                                        scene->setLabelLife();
                                    })));
         return;
@@ -327,22 +326,24 @@ void MainRole_Armature::reviveAndRunAction() {
 // --- the coin stage's catch aura -------------------------------------------------------------
 
 void MainRole_Armature::addChongjibo() {
-    shockwaveSprite = animatedSprite("chongjiboAnimation");
-    shockwaveSprite->setPosition(armatureToContent({-5, -65}));
-    addChild(shockwaveSprite, 10001);
-    shockwaveGlow = Armature::create("ZQV_Effect_chongjiGuang_Armature");
-    if (shockwaveGlow) {
-        shockwaveGlow->getAnimation()->playWithIndex(0);
-        shockwaveGlow->setPosition(240, 400);
-        scene->addChild(shockwaveGlow, 10001);
+    Sprite* aura = animatedSprite("chongjiboAnimation");
+    aura->setPosition(armatureToContent({-5, -65}));
+    addChild(aura, 10001);
+    shockwaveSprite = aura;
+    Armature* glow = Armature::create("ZQV_Effect_chongjiGuang_Armature");
+    shockwaveGlow = glow;
+    if (glow) {
+        glow->getAnimation()->playWithIndex(0);
+        glow->setPosition(240, 400);
+        scene->addChild(glow, 10001);
     }
 }
 
 void MainRole_Armature::removeChongjibo() {
-    if (shockwaveSprite) shockwaveSprite->removeFromParentAndCleanup(true);
-    if (shockwaveGlow) shockwaveGlow->removeFromParentAndCleanup(true);
-    shockwaveSprite = nullptr;
-    shockwaveGlow = nullptr;
+    if (Sprite* aura = shockwaveSprite.get()) aura->removeFromParentAndCleanup(true);
+    if (Armature* glow = shockwaveGlow.get()) glow->removeFromParentAndCleanup(true);
+    shockwaveSprite.reset();
+    shockwaveGlow.reset();
 }
 
 Rect MainRole_Armature::getChongjiboBoundingBox() const {

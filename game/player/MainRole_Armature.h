@@ -11,19 +11,21 @@
 
 #include "armature/Armature.h"
 #include "base/Rect.h"
+#include "base/WeakPtr.h"
+#include "battle/ReviveLayerUI.h"
+#include "player/Hudun.h"
+#include "scene/Sprite.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-class Hudun;
 class MainScene;
-class ReviveLayerUI;
+struct MainRoleCharacter;
 
 namespace engine {
 class ArmatureAnimation;
 class FiniteTimeAction;
-class Sprite;
 } // namespace engine
 
 enum MainRole_state { MAINROLE_ALIVE = 0, MAINROLE_DEAD = 1 };
@@ -118,16 +120,18 @@ public:
     MainScene* scene = nullptr;
     engine::Node* previewParent = nullptr;
     int controllable = 1;
-    ReviveLayerUI* reviveOffer = nullptr;
+    /// The revive offer, made hidden at the start; it frees itself when its time runs out.
+    engine::WeakPtr<ReviveLayerUI> reviveOffer;
     engine::ArmatureAnimation* animation = nullptr;
     int volleyCounter = 0;
     int auxCounter = 500;
     bool invincible = false;
-    Hudun* shieldNode = nullptr;
+    engine::WeakPtr<Hudun> shieldNode;
     bool hasShield = false;
-    engine::Sprite* shockwaveSprite = nullptr;
-    engine::Armature* shockwaveGlow = nullptr;
-    engine::Sprite* shieldBurst = nullptr;
+    engine::WeakPtr<engine::Sprite> shockwaveSprite;
+    engine::WeakPtr<engine::Armature> shockwaveGlow;
+    /// The growing ring of the last shield burst, while it grows.
+    engine::WeakPtr<engine::Sprite> shieldBurst;
     int firePowerLevel = 0;
     int firePowerBonus = 0;
     bool attackEnabled = true;
@@ -144,11 +148,10 @@ protected:
     explicit MainRole_Armature(MainScene* battle) : scene(battle) {}
     /// A preview character on `panel`.
     explicit MainRole_Armature(engine::Node* panel) : previewParent(panel) {}
-    /// Loads armature `name` and places the character: on the battle at (240, -200) flying in to
-    /// (240, 300) over 3 s, or on the preview panel at (240, 100).
-    bool initRole(const std::string& name);
-    /// Adds the two exhausts running `animation` at `left` and `right`, `scale`, child z `z`.
-    void addTails(const char* animationName, const engine::Vec2& left, const engine::Vec2& right, float scale, int z);
+    /// Loads the armature of `character` and places the character: on the battle at (240, -200)
+    /// flying in to (240, 300) over 3 s, or on the preview panel at (240, 100); then its fire
+    /// period and its two exhausts.
+    bool initRole(const MainRoleCharacter& character);
 
 private:
     /// 15 blinks of 0.2 s, then `done`.

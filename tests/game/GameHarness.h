@@ -69,7 +69,7 @@ protected:
         settings().setInt("bearIndex", character);
         engine::Director::instance().runWithScene(MainScene::scene());
         step(1);
-        return mainS;
+        return mainS.get();
     }
     /// Registers what the three menu loading passes register, once per process; unlike a real
     /// start it writes no settings, so every test sees only the settings it made.

@@ -7,20 +7,50 @@
 #include "files/FileUtils.h"
 #include "platform/AppRunner.h"
 #include "platform/Application.h"
-#include "platform/RunOptions.h"
 #include "platform/Backend.h"
+#include "platform/RunOptions.h"
 #include "platform/main/BackendChoice.h"
 #include "settings/SettingsStore.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #ifndef ZQV_DEFAULT_ASSETS
 #define ZQV_DEFAULT_ASSETS "assets"
 #endif
 
 namespace engine {
+
+namespace {
+
+// A data directory made for this run only (the demo's): removed, with everything the store left
+// in it, on every way out of runMain.
+class TemporaryDirectory {
+public:
+    ~TemporaryDirectory() {
+        if (path_.empty()) return;
+        SettingsStore::shared().close();
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    /// Makes a fresh directory in the system's temporary directory ($TMPDIR, else /tmp); empty
+    /// when it could not.
+    const std::string& make() {
+        std::error_code error;
+        std::string pattern = (std::filesystem::temp_directory_path(error) / "zqv-demo-XXXXXX").string();
+        if (error) pattern = "/tmp/zqv-demo-XXXXXX";
+        if (mkdtemp(pattern.data())) path_ = pattern;
+        return path_;
+    }
+
+private:
+    std::string path_;
+};
+
+} // namespace
 
 int runMain(int argc, char** argv, const std::function<Application*()>& makeApplication) {
     std::string error;
@@ -39,15 +69,12 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
     FileUtils::shared().setAssetsRoot(options.assetsDir.empty() ? ZQV_DEFAULT_ASSETS : options.assetsDir);
     if (options.seed) Random::forceSeed(options.seed);
 
-    // The demo never touches the player's own saves.
-    if (options.demo && options.dataDir.empty()) {
-        char dir[] = "/tmp/zqv-demo-XXXXXX";
-        if (mkdtemp(dir)) options.dataDir = dir;
-    }
+    // The demo never touches the player's own saves, and leaves nothing behind.
+    TemporaryDirectory demoData;
+    if (options.demo && options.dataDir.empty()) options.dataDir = demoData.make();
     SettingsStore& settings = SettingsStore::shared();
     auto opened = settings.open(options.dataDir.empty() ? SettingsStore::defaultDataDirectory() : options.dataDir);
     if (opened.status == SettingsStore::OpenStatus::Locked) return 1; // the store said why
-
 
     auto backend = makeBackend(options, error);
     if (!backend) {

@@ -101,6 +101,23 @@ TEST_F(LifecycleTest, WithThePauseOverlayUpNothingChanges) {
     EXPECT_FALSE(audio_->isMusicPlaying()); // the music stays paused
 }
 
+// A battle replaced by the level map is gone: mainS reads null, and going to the background
+// treats the map as the menu it is (the music pauses) instead of calling into the old battle.
+TEST_F(LifecycleTest, AfterTheBattleIsReplacedTheBackgroundHookActsAsInAMenu) {
+    enterBattle();
+    ASSERT_TRUE(isInMainScene);
+    Director::instance().replaceScene(PlaceholderScene::scene("SeclectPassScene", 0));
+    step(2);
+    ASSERT_FALSE(mainS);
+    AudioEngine::shared().playBackgroundMusic("sound/menu.mp3", true);
+    app_.applicationDidEnterBackground();
+    EXPECT_TRUE(audio_->isMusicPaused());
+    EXPECT_FALSE(isInPause);
+    EXPECT_FALSE(Director::instance().isPaused());
+    app_.applicationWillEnterForeground();
+    EXPECT_TRUE(audio_->isMusicPlaying());
+}
+
 TEST_F(LifecycleTest, DuringTheReviveCountdownTheEngineFreezesAndThawsIt) {
     enterBattle();
     isInReviveLayer = true;
@@ -190,6 +207,30 @@ TEST_F(GameTest, ThePlaceholderOffersItsWaysOnAndBackKeyTakesTheLast) {
     Director::instance().keyReleased(KeyCode::Back);
     step(100);
     EXPECT_EQ(gametest::runningSceneName(), "SeclectPassScene");
+}
+
+// A fresh save leads from the character choice to the tutorial, which is not built yet: its
+// placeholder's first button goes on into the battle it stands for, Back to the level map.
+TEST_F(GameTest, TheTutorialsPlaceholderLeadsIntoTheBattle) {
+    writeStartSettings(settings());
+    registerMenuPasses();
+    LoadingScene::registerPass(battleLoadingPass(1), false);
+    registerGameScenes();
+    Director::instance().runWithScene(SceneFlow::make(SceneId::SeclectBear));
+    step(1);
+    SceneFlow::loadingDone(4);
+    step(100);
+    ASSERT_EQ(gametest::runningSceneName(), "GuideScene");
+    auto* placeholder = dynamic_cast<PlaceholderScene*>(Director::instance().getRunningScene()->getChildren().front());
+    ASSERT_TRUE(placeholder);
+    ASSERT_EQ(placeholder->exits().size(), 2u);
+    EXPECT_EQ(placeholder->exits()[0].label, "PLAY");
+    EXPECT_EQ(placeholder->exits()[1].label, "BACK");
+    placeholder->exits()[0].go();
+    step(100);
+    EXPECT_EQ(gametest::runningSceneName(), "MainScene");
+    EXPECT_TRUE(mainS);
+    EXPECT_FALSE(settings().getBool("isGuide")); // the tutorial still waits to be played
 }
 
 } // namespace

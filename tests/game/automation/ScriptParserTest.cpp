@@ -102,6 +102,25 @@ TEST(ScriptParserTest, NamesFileLineAndReason) {
     EXPECT_EQ(errorOf("expect a ~ 1\n"), "s.zqs:1: \"~\" is not a comparison (one of == != < <= > >=) (expect PATH OP VALUE)");
 }
 
+// `set` writes only the game's own keys, with their types; set-unchecked is the tests' way to put
+// anything in the store.
+TEST(ScriptParserTest, SetTakesOnlyTheGamesKeysWithTheirTypes) {
+    EXPECT_EQ(errorOf("set noSuchKey int 5\n"),
+              "s.zqs:1: \"noSuchKey\" is not a key the game keeps (set-unchecked writes any key) (set KEY int|bool VALUE)");
+    EXPECT_EQ(errorOf("set money bool true\n"), "s.zqs:1: \"money\" is an int, not a bool (set KEY int|bool VALUE)");
+    EXPECT_EQ(errorOf("set sound int 1\n"), "s.zqs:1: \"sound\" is a bool, not an int (set KEY int|bool VALUE)");
+    std::vector<ScriptStep> steps = parsed("set hudunLevel int 1000000\nset continue int 3\nset-unchecked noSuchKey int -5\n"
+                                           "set-unchecked money bool true\n");
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[0].op, Op::Set);
+    EXPECT_EQ(steps[0].number, 1000000);
+    EXPECT_EQ(steps[1].name, "continue");
+    EXPECT_EQ(steps[2].op, Op::SetUnchecked);
+    EXPECT_EQ(steps[2].name, "noSuchKey");
+    EXPECT_EQ(steps[2].number, -5);
+    EXPECT_TRUE(steps[3].isBool);
+}
+
 TEST(ScriptParserTest, RefusesNumbersOutOfRange) {
     EXPECT_NE(errorOf("wait -1\n").find("is not a frame count"), std::string::npos);
     EXPECT_NE(errorOf("wait 1.5\n").find("is not a frame count"), std::string::npos);

@@ -214,6 +214,18 @@ TEST_F(ScriptRunnerTest, StateCommandsChangeTheGameAndAreEchoed) {
     EXPECT_EQ(echoed, (std::vector<std::string>{"seed 77", "set money int 1234", "set sound bool true", "date 2025 3 14"}));
 }
 
+// `set` stores what it is told, out of range too; the dump shows the value the game uses, and
+// set-unchecked reaches keys the game does not know.
+TEST_F(ScriptRunnerTest, SetStoresTheValueAndTheDumpShowsWhatTheGameUses) {
+    Director::instance().runWithScene(Scene::create());
+    EXPECT_EQ(run("set hudunLevel int 99\nset bearIndex int 0\nset-unchecked extraKey int -4\n"
+                  "expect settings.hudunLevel == 5\nexpect settings.bearIndex == 1\nexpect settings.extraKey == -4\n"),
+              V::Passed)
+        << (messages_.empty() ? "" : messages_[0]);
+    EXPECT_EQ(settings().getInt("hudunLevel"), 99);
+    EXPECT_EQ(settings().getInt("extraKey"), -4);
+}
+
 TEST_F(ScriptRunnerTest, BackgroundAndForegroundCallTheApplicationsHooks) {
     std::vector<bool> calls;
     ObservedApplication app([] { return nullptr; }, [&calls](bool background) { calls.push_back(background); });

@@ -169,7 +169,7 @@ TEST_F(SessionRecorderTest, StartsWithTheDateAndEverySetting) {
     EXPECT_NE(all.find("\nset money int 50\n"), std::string::npos);
     EXPECT_NE(all.find("\nset sound bool true\n"), std::string::npos);
     EXPECT_NE(all.find("\nset isGuide bool false\n"), std::string::npos);
-    EXPECT_NE(all.find("\nset extraKey int -3\n"), std::string::npos);
+    EXPECT_NE(all.find("\nset-unchecked extraKey int -3\n"), std::string::npos);
     EXPECT_LT(all.find("date 2025"), all.find("set money"));
 }
 

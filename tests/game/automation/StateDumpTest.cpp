@@ -84,11 +84,11 @@ TEST_F(StateDumpTest, ActorsAndTheMainRoleGetTheFieldsTheirWritersAdd) {
     EXPECT_EQ(at(dump, "battle.mainRole.lives").asInt(), 3);
 }
 
-TEST_F(StateDumpTest, ABattleThatIsGoneIsNotDumpedThoughMainSStillNamesIt) {
+TEST_F(StateDumpTest, ABattleThatIsGoneIsNotDumpedAndMainSForgetsIt) {
     ASSERT_TRUE(startBattle(1, 1));
     Director::instance().replaceScene(PlaceholderScene::scene("SeclectPassScene", 0));
     step(3);
-    ASSERT_NE(mainS, nullptr);
+    EXPECT_FALSE(mainS);
     DumpValue dump = StateDump::capture();
     EXPECT_EQ(dump.find("battle")->type(), DumpValue::Type::Null);
     EXPECT_EQ(at(dump, "scene.class").asString(), "SeclectPassScene");

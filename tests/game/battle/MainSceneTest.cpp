@@ -189,7 +189,7 @@ TEST_F(MainSceneTest, StreakRewardPopsTheNumberShakesTheBadgeThenRemovesIt) {
     step(30);
     EXPECT_EQ(badge->getParent(), nullptr); // gone after its 1 s shake
     EXPECT_FLOAT_EQ(number->getScale(), 1);
-    EXPECT_EQ(scene->moneyContinueBadge, nullptr);
+    EXPECT_FALSE(scene->moneyContinueBadge);
 }
 
 TEST(CoinText, PadsToSixDigitsAndShowsLongerNumbersWhole) {

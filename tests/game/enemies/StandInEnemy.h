@@ -9,9 +9,11 @@ namespace gametest {
 
 class StandInEnemy : public Enemy_Armature {
 public:
-    /// A box of `size` at `position` with `anchor`, on `scene` at z 1500 and in its enemyList.
-    static StandInEnemy* create(MainScene* scene, engine::Vec2 position, engine::Size size, engine::Vec2 anchor = {0.5f, 0.5f}) {
-        auto* enemy = new StandInEnemy(scene);
+    /// A box of `size` at `position` with `anchor`, on `scene` at z 1500 and in its enemyList
+    /// (a T, for stand-ins of stand-ins).
+    template <class T = StandInEnemy>
+    static T* create(MainScene* scene, engine::Vec2 position, engine::Size size, engine::Vec2 anchor = {0.5f, 0.5f}) {
+        auto* enemy = new T(scene);
         enemy->init();
         enemy->autorelease();
         enemy->setContentSize(size);
@@ -29,7 +31,6 @@ public:
     void setState(enemy_state newState) override { state = newState; }
     std::vector<engine::Rect> getBoundingRect() override { return {}; }
 
-private:
     using Enemy_Armature::Enemy_Armature;
 };
 

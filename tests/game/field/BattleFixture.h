@@ -28,7 +28,7 @@ protected:
         settings().setInt("bearIndex", character);
         engine::Director::instance().runWithScene(MainScene::scene());
         step(1);
-        return mainS;
+        return mainS.get();
     }
     /// Whether `node` is a child of `parent`.
     static bool isChildOf(const engine::Node* node, const engine::Node* parent) {

@@ -8,6 +8,7 @@
 #include "player/MainRoleBulletTrace.h"
 
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 using namespace engine;
@@ -73,7 +74,7 @@ TEST_P(BulletKindTest, BuildsAndFliesAsItsRowSays) {
     EXPECT_EQ(bullet->getLocalZOrder(), 6);
     EXPECT_TRUE(isChildOf(bullet, scene));
     EXPECT_TRUE(scene->roleBulletList.contains(bullet));
-    EXPECT_FALSE(scene->spinBulletList.contains(bullet));
+    EXPECT_TRUE(scene->spinBulletList.empty());
 
     float height = bullet->getContentSize().height;
     float x0 = c.angled ? 240 + height * std::sin(radians(angle)) : 240;
@@ -256,10 +257,10 @@ TEST_F(HomingTest, PicksTheNearestEnemyAndTiesKeepTheEarlierOne) {
     step(4); // the launch loop ends; from here it flies straight up until it has a target
     Vec2 p = bullet->getPosition();
     enemyAt(scene, p + Vec2{0, 400});
-    Node* tieA = enemyAt(scene, p + Vec2{-100, 100});
+    auto* tieA = enemyAt(scene, p + Vec2{-100, 100});
     enemyAt(scene, p + Vec2{100, 100});
     step(6);
-    EXPECT_EQ(bullet->target, tieA);
+    EXPECT_TRUE(bullet->target.is(tieA));
     EXPECT_TRUE(bullet->isScheduled(&MainRoleBulletTrace::seekRotation));
 }
 
@@ -271,16 +272,16 @@ TEST_F(HomingTest, FliesStraightWithoutEnemiesAndTurnsOnceOneAppears) {
     step(3 + 6);
     EXPECT_TRUE(bullet->isScheduled(&MainRoleBullet::move1));
     EXPECT_FALSE(bullet->isScheduled(&MainRoleBullet::move));
-    EXPECT_EQ(bullet->target, nullptr);
+    EXPECT_FALSE(bullet->target);
     Vec2 before = bullet->getPosition();
     step(6);
     EXPECT_EQ(bullet->getRotation(), 0);
     EXPECT_NEAR(bullet->getPositionX(), before.x, 1e-3);
     EXPECT_NEAR(bullet->getPositionY(), before.y + 30, 1e-3);
 
-    Node* enemy = enemyAt(scene, bullet->getPosition() + Vec2{300, 200});
+    auto* enemy = enemyAt(scene, bullet->getPosition() + Vec2{300, 200});
     step(6);
-    EXPECT_EQ(bullet->target, enemy);
+    EXPECT_TRUE(bullet->target.is(enemy));
     EXPECT_TRUE(bullet->isScheduled(&MainRoleBullet::move));
     EXPECT_FALSE(bullet->isScheduled(&MainRoleBullet::move1));
     step(1); // the turn is chosen after this frame's flight
@@ -334,12 +335,57 @@ TEST_F(HomingTest, ForgetsAKilledTargetAndPicksAnother) {
     ASSERT_TRUE(bullet);
     auto* first = enemyAt(scene, {240, 600});
     step(4 + 6);
-    ASSERT_EQ(bullet->target, first);
+    ASSERT_TRUE(bullet->target.is(first));
     auto* second = enemyAt(scene, {400, 700});
     scene->enemyList.eraseObject(first);
     first->removeFromParentAndCleanup(true);
     step(6);
-    EXPECT_EQ(bullet->target, second);
+    EXPECT_TRUE(bullet->target.is(second));
+}
+
+// An enemy whose memory always comes from one slot, so the next one made after a free gets the
+// freed one's address, as an allocator may hand it out.
+class SlotEnemy : public gametest::StandInEnemy {
+public:
+    using StandInEnemy::StandInEnemy;
+    static SlotEnemy* create(MainScene* scene, Vec2 position) {
+        return StandInEnemy::create<SlotEnemy>(scene, position, {40, 60});
+    }
+    static void* operator new(size_t size) {
+        EXPECT_FALSE(taken_) << "one slot enemy at a time";
+        EXPECT_LE(size, sizeof(slot_));
+        taken_ = true;
+        return slot_;
+    }
+    static void operator delete(void*) { taken_ = false; }
+
+private:
+    alignas(std::max_align_t) static inline unsigned char slot_[sizeof(StandInEnemy) + 64];
+    static inline bool taken_ = false;
+};
+
+// A target that is freed and whose memory goes to the next enemy: the bullet does not take the
+// newcomer for its old target but chooses afresh, and the nearer enemy wins.
+TEST_F(HomingTest, AFreedTargetsAddressReusedByANewEnemyIsNotTheTarget) {
+    MainScene* scene = battle();
+    ASSERT_TRUE(scene);
+    MainRoleBulletTrace* bullet = launch(scene, 90);
+    ASSERT_TRUE(bullet);
+    SlotEnemy* first = SlotEnemy::create(scene, {240, 600});
+    step(4 + 6);
+    ASSERT_TRUE(bullet->target.is(first));
+    const void* oldAddress = first;
+    scene->enemyList.eraseObject(first);
+    first->removeFromParentAndCleanup(true);
+    step(1); // freed when the frame's pool drains
+    EXPECT_FALSE(bullet->target);
+    // Within the same 0.1 s: a near enemy, and a far one at the old address.
+    auto* near = enemyAt(scene, bullet->getPosition() + Vec2{0, 150});
+    SlotEnemy* newcomer = SlotEnemy::create(scene, {20, 790});
+    ASSERT_EQ(static_cast<const void*>(newcomer), oldAddress);
+    step(6);
+    EXPECT_FALSE(bullet->target.is(newcomer));
+    EXPECT_TRUE(bullet->target.is(near));
 }
 
 TEST_F(HomingTest, SteeringBulletLeavesTheWideBoundsWithItsTrail) {
@@ -392,7 +438,7 @@ TEST_F(HomingTest, PreviewBulletLoopsThenFliesStraightUpAndLeavesWithItsTrail) {
     while (bullet->getParent() && frames < 100) {
         EXPECT_NEAR(bullet->getPositionY(), y + 25.0f * float(frames), 1e-2);
         EXPECT_NEAR(bullet->getPositionX(), x, 1e-3);
-        EXPECT_EQ(bullet->target, nullptr) << "a preview bullet chases nothing";
+        EXPECT_FALSE(bullet->target) << "a preview bullet chases nothing";
         EXPECT_EQ(streak->getPosition(), bullet->getPosition());
         step(1);
         ++frames;

@@ -9,6 +9,7 @@
 #include "battle/ReviveLayerUI.h"
 #include "player/Hudun.h"
 #include "player/MainRoleBullet.h"
+#include "player/MainRoleRoster.h"
 #include "player/MainRole_Armature.h"
 #include "player/mainRoleDead.h"
 #include "scene/ProgressTimer.h"
@@ -25,7 +26,7 @@ namespace {
 class ProbeRole : public MainRole_Armature {
 public:
     static ProbeRole* create(MainScene* scene) {
-        return initAndAutorelease(new ProbeRole(scene), [](ProbeRole* r) { return r->initRole("ZQV_MainRole_AnimalArmature2"); });
+        return initAndAutorelease(new ProbeRole(scene), [](ProbeRole* r) { return r->initRole(*MainRoleRoster::character(1)); });
     }
     void showLayerattack1(float) override {}
 
@@ -191,7 +192,7 @@ TEST_F(MainRoleTest, AOneHitShieldBreaksAtOnceAndTheCharacterBlinksThreeSeconds)
     step(1);
     scene->useHuDun();
     ASSERT_TRUE(role->hasShield);
-    Hudun* shield = role->shieldNode;
+    Hudun* shield = role->shieldNode.get();
     EXPECT_EQ(shield->getParent(), role);
     EXPECT_EQ(shield->getLocalZOrder(), 10000);
     EXPECT_EQ(role->convertToWorldSpace(shield->getPosition()), role->getPosition()) << "the bubble is centred on the character";
@@ -248,7 +249,7 @@ TEST_F(MainRoleTest, QuickDeadKillsThroughShieldsAndStock) {
     settings().setInt("hudunNum", 3);
     step(1);
     scene->useHuDun();
-    Hudun* shield = role->shieldNode;
+    Hudun* shield = role->shieldNode.get();
     role->quickDead();
     EXPECT_EQ(role->state, MAINROLE_DEAD);
     EXPECT_FALSE(role->hasShield);
@@ -331,7 +332,7 @@ TEST_F(MainRoleTest, TheReviveOfferRevivesWithThreeLivesOrEndsInTheLoseOverlay) 
         step(180);
         role->collisionWithFatalBullet(1);
         step(62);
-        RefPtr<ReviveLayerUI> offer(role->reviveOffer);
+        RefPtr<ReviveLayerUI> offer(role->reviveOffer.get());
         ASSERT_TRUE(offer->isVisible());
         if (accept) {
             step(60);
@@ -350,7 +351,7 @@ TEST_F(MainRoleTest, TheReviveOfferRevivesWithThreeLivesOrEndsInTheLoseOverlay) 
         scene->money = 321;
         step(6 * 60 + 1);
         EXPECT_EQ(offer->getParent(), nullptr);
-        EXPECT_EQ(role->reviveOffer, nullptr);
+        EXPECT_FALSE(role->reviveOffer);
         EXPECT_EQ(settings().getInt("life"), 1);
         EXPECT_EQ(settings().getInt("money"), 321);
         bool lost = false;
@@ -372,7 +373,7 @@ TEST_F(MainRoleTest, TheCatchAuraFollowsTheCharacter) {
     EXPECT_FLOAT_EQ(box.size.width, 180);
     EXPECT_FLOAT_EQ(box.size.height, 261);
     role->removeChongjibo();
-    EXPECT_EQ(role->shockwaveSprite, nullptr);
+    EXPECT_FALSE(role->shockwaveSprite);
 }
 
 } // namespace

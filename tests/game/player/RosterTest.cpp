@@ -716,9 +716,9 @@ TEST_P(PreviewTest, PatternFillsThePanelAndNoList) {
     const PreviewCase& c = GetParam();
     ASSERT_TRUE(fighter(c.character, 0, false));
     Node* panel = previewPanel();
-    for (auto* list : {&scene->roleBulletList, &scene->spinBulletList, &scene->roleLaserList}) {
-        while (!list->empty()) list->eraseObject(*list->begin());
-    }
+    scene->roleBulletList.clear();
+    scene->spinBulletList.clear();
+    scene->roleLaserList.clear();
     MainRole_Armature* preview = MainRoleRoster::createPreview(panel, c.character);
     ASSERT_TRUE(preview);
     preview->schedule(&MainRole_Armature::showLayerattack1);
