@@ -12,20 +12,20 @@
 #include "armature/Armature.h"
 #include "base/Rect.h"
 #include "base/WeakPtr.h"
-#include "battle/ReviveLayerUI.h"
-#include "player/Hudun.h"
-#include "scene/Sprite.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
+class Hudun;
 class MainScene;
 struct MainRoleCharacter;
+class ReviveLayerUI;
 
 namespace engine {
 class ArmatureAnimation;
 class FiniteTimeAction;
+class Sprite;
 } // namespace engine
 
 enum MainRole_state { MAINROLE_ALIVE = 0, MAINROLE_DEAD = 1 };
