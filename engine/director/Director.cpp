@@ -13,7 +13,9 @@ Director& Director::instance() {
     return director;
 }
 
-Director::~Director() { reset(); }
+Director::~Director() {
+    reset();
+}
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) return;
@@ -55,7 +57,9 @@ void Director::popScene() {
     next_ = stack_.back();
 }
 
-void Director::end() { ended_ = true; }
+void Director::end() {
+    ended_ = true;
+}
 
 std::vector<Scene*> Director::getSceneStack() const {
     std::vector<Scene*> out;
@@ -63,7 +67,9 @@ std::vector<Scene*> Director::getSceneStack() const {
     return out;
 }
 
-bool Director::isInTransition() const { return running_ && running_->isTransition(); }
+bool Director::isInTransition() const {
+    return running_ && running_->isTransition();
+}
 
 // Hook order when changing scenes without a transition: the outgoing scene's
 // onExitTransitionDidStart, onExit (and cleanup when it is replaced or popped), then the incoming
@@ -130,11 +136,16 @@ void Director::performInMainThread(std::function<void()> task) {
     tasks_.push_back(std::move(task));
 }
 
-void Director::pause() { paused_ = true; }
-void Director::resume() { paused_ = false; }
+void Director::pause() {
+    paused_ = true;
+}
+void Director::resume() {
+    paused_ = false;
+}
 
 void Director::touchBegan(Vec2 location) {
     if (inputObserver_) inputObserver_(InputKind::TouchBegan, location, KeyCode::None);
+    inputDevice_ = InputDevice::Touch;
     if (!running_ || isInTransition()) return;
     events_.touchBegan(running_.get(), location);
 }
@@ -161,14 +172,17 @@ void Director::touchCancelled() {
 
 void Director::keyPressed(KeyCode code) {
     if (inputObserver_) inputObserver_(InputKind::KeyPressed, Vec2{}, code);
+    inputDevice_ = isPadKey(code) ? InputDevice::Pad : InputDevice::Keyboard;
     if (!running_ || isInTransition()) return;
-    events_.keyPressed(running_.get(), code);
+    KeyCode meaning = keyMeaning(code);
+    if (!events_.keyPressed(running_.get(), meaning) && unhandledKey_) unhandledKey_(running_.get(), meaning, true);
 }
 
 void Director::keyReleased(KeyCode code) {
     if (inputObserver_) inputObserver_(InputKind::KeyReleased, Vec2{}, code);
     if (!running_ || isInTransition()) return;
-    events_.keyReleased(running_.get(), code);
+    KeyCode meaning = keyMeaning(code);
+    if (!events_.keyReleased(running_.get(), meaning) && unhandledKey_) unhandledKey_(running_.get(), meaning, false);
 }
 
 void Director::reset() {
@@ -194,6 +208,7 @@ void Director::reset() {
     ReleasePool::shared().drain();
     frameHook_ = nullptr;
     inputObserver_ = nullptr;
+    inputDevice_ = InputDevice::Touch;
     {
         std::lock_guard lock(tasksMutex_);
         tasks_.clear();

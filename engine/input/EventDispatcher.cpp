@@ -91,8 +91,7 @@ namespace {
 
 // The listeners of `root`'s tree, top-most first: reverse draw order, and for one node the
 // listener added last first.
-template <class L>
-std::vector<RefPtr<L>> inTouchOrder(Node* root, const std::vector<RefPtr<L>>& listeners) {
+template <class L> std::vector<RefPtr<L>> inTouchOrder(Node* root, const std::vector<RefPtr<L>>& listeners) {
     std::unordered_map<Node*, std::vector<RefPtr<L>>> byNode;
     for (const auto& l : listeners) {
         if (!l->isRemoved() && l->isEnabled()) byNode[l->getNode()].push_back(l);
@@ -171,7 +170,7 @@ void EventDispatcher::touchCancelled() {
     compact();
 }
 
-void EventDispatcher::keyPressed(Node* root, KeyCode code) {
+bool EventDispatcher::keyPressed(Node* root, KeyCode code) {
     ++dispatching_;
     Event event;
     for (const auto& l : inTouchOrder(root, keyListeners_)) {
@@ -180,9 +179,10 @@ void EventDispatcher::keyPressed(Node* root, KeyCode code) {
     }
     --dispatching_;
     compact();
+    return event.isStopped();
 }
 
-void EventDispatcher::keyReleased(Node* root, KeyCode code) {
+bool EventDispatcher::keyReleased(Node* root, KeyCode code) {
     ++dispatching_;
     Event event;
     for (const auto& l : inTouchOrder(root, keyListeners_)) {
@@ -191,6 +191,7 @@ void EventDispatcher::keyReleased(Node* root, KeyCode code) {
     }
     --dispatching_;
     compact();
+    return event.isStopped();
 }
 
 } // namespace engine

@@ -143,6 +143,7 @@ bool MainScene::init() {
     touch->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touch, this);
     auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](KeyCode code, Event* e) { onKeyPressed(int(code), e); };
     keys->onKeyReleased = [this](KeyCode code, Event* e) { onKeyReleased(int(code), e); };
     Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
 
@@ -263,7 +264,9 @@ void MainScene::reStartGame() {
 
 // The tests between the enemies and the bullets come with the enemies; the character's own
 // shapes are ready (roleRects, missileCollisionWithMainRole).
-void MainScene::update(float) {}
+void MainScene::update(float) {
+    steerByKeys();
+}
 void MainScene::updateCollisionWithMainRole(float) {}
 void MainScene::updateCollisionWithEnemyBulletAndEnemy(float) {}
 void MainScene::updateDaZhaoCollisionWithBullet(float) {}

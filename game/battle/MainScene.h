@@ -12,6 +12,7 @@
 
 #include "base/Rect.h"
 #include "base/RefVector.h"
+#include "input/KeyCode.h"
 #include "scene/Layer.h"
 #include "ui/Widget.h"
 
@@ -91,7 +92,16 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    /// Keys and pad (MainSceneKeys.cpp): the arrows steer, the HUD buttons have keys, Back pauses
+    /// and resumes.
+    void onKeyPressed(int keyCode, engine::Event* event);
     void onKeyReleased(int keyCode, engine::Event* event);
+    /// One frame of steering by the arrows held (called by update).
+    void steerByKeys();
+    /// Shows each HUD button's key while a keyboard or pad was used last.
+    void showKeyHints();
+    /// Moves the character by `delta`, clamped to the playfield, leaning when its direction changes.
+    void moveMainRoleBy(engine::Vec2 delta);
     virtual void buttonShengjiCallback(engine::Ref* sender, TouchType type);
     virtual void buttonjiaqiangCallback(engine::Ref* sender, TouchType type);
     virtual void buttonhudunCallback(engine::Ref* sender, TouchType type);
@@ -127,6 +137,8 @@ public:
     void propOfAddGongji();
     /// Raises the pause overlay (once), pausing the music and stopping the effects.
     virtual void pauseCallback();
+    /// Leaves the pause (the overlay's continue): the music and the engine go on.
+    void continueFromPause();
 
     const char* className() const override { return "MainScene"; }
 
@@ -166,6 +178,10 @@ public:
     int faceLoopCount = 0;
     enum class Lean { Straight, Left, Right } leanState = Lean::Straight;
     int moneyCatchCount = 0;
+    /// The arrows held: up, down, left, right; whether they steered in the last frame.
+    bool steerKeys[4] = {false, false, false, false};
+    bool keySteering = false;
+    engine::InputDevice keyHintDevice = engine::InputDevice::Touch;
     std::string iconFileName;
     engine::Sprite* bgSpriteA = nullptr;
     engine::Sprite* bgSpriteB = nullptr;

@@ -9,7 +9,6 @@
 #include "audio/AudioEngine.h"
 #include "battle/MainScene.h"
 #include "director/Director.h"
-#include "input/KeyCode.h"
 #include "input/Touch.h"
 #include "player/DaZhao2.h"
 #include "player/Hudun.h"
@@ -54,11 +53,14 @@ bool MainScene::onTouchBegan(Touch*, Event*) {
     return true;
 }
 
-// The finger moves the character by its own movement, clamped to the playfield; the character
-// leans only when the direction changes.
+// The finger moves the character by its own movement.
 void MainScene::onTouchMoved(Touch* touch, Event*) {
+    moveMainRoleBy(touch->getDelta());
+}
+
+// Clamped to the playfield; the character leans only when the direction changes.
+void MainScene::moveMainRoleBy(Vec2 d) {
     if (!mainRole) return;
-    Vec2 d = touch->getDelta();
     Vec2 p = mainRole->getPosition();
     p.x = std::clamp(p.x + d.x, 80.0f, 400.0f);
     p.y = std::clamp(p.y + d.y, 62.0f, 738.0f);
@@ -73,10 +75,6 @@ void MainScene::onTouchMoved(Touch* touch, Event*) {
 void MainScene::onTouchEnded(Touch*, Event*) {
     leanState = Lean::Straight;
     if (mainRole) mainRole->getAnimation()->playWithIndex(0);
-}
-
-void MainScene::onKeyReleased(int keyCode, Event*) {
-    if (keyCode == int(KeyCode::Back)) pauseCallback();
 }
 
 void MainScene::buttonShengjiCallback(Ref*, TouchType type) {
@@ -299,4 +297,11 @@ void MainScene::pauseCallback() {
     AudioEngine::shared().pauseBackgroundMusic();
     AudioEngine::shared().stopAllEffects();
     Director::instance().pause();
+}
+
+void MainScene::continueFromPause() {
+    if (!isInPause) return;
+    isInPause = false;
+    AudioEngine::shared().resumeBackgroundMusic();
+    Director::instance().resume();
 }

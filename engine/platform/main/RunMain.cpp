@@ -7,10 +7,11 @@
 #include "files/FileUtils.h"
 #include "platform/AppRunner.h"
 #include "platform/Application.h"
-#include "platform/RunOptions.h"
 #include "platform/Backend.h"
+#include "platform/RunOptions.h"
 #include "platform/main/BackendChoice.h"
 #include "settings/SettingsStore.h"
+#include "ui/FocusNavigator.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +49,6 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
     auto opened = settings.open(options.dataDir.empty() ? SettingsStore::defaultDataDirectory() : options.dataDir);
     if (opened.status == SettingsStore::OpenStatus::Locked) return 1; // the store said why
 
-
     auto backend = makeBackend(options, error);
     if (!backend) {
         std::fprintf(stderr, "zqv: %s\n", error.c_str());
@@ -57,6 +57,7 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
     AudioEngine::shared().setBackend(makeAudioBackend(options));
     // Headless runs are reproducible frame by frame; the window never stalls on a loader.
     Director::instance().setWaitForBackgroundWork(options.headless);
+    ui::FocusNavigator::install();
     std::unique_ptr<Application> app(makeApplication());
     long ran = AppRunner::run(*app, *backend, options.frames);
     int code = 0;

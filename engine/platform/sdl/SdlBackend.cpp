@@ -85,9 +85,12 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings, std::st
     std::string why = software == 1 ? "asked for" : "";
     if (software != 1) {
         backend->window_ = makeWindow();
-        if (backend->window_) renderer = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (renderer && software == -1) why = softwareReason(renderer);
-        else if (!renderer) why = std::string("no accelerated renderer: ") + SDL_GetError();
+        if (backend->window_)
+            renderer = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer && software == -1)
+            why = softwareReason(renderer);
+        else if (!renderer)
+            why = std::string("no accelerated renderer: ") + SDL_GetError();
         if (!why.empty()) {
             // The software renderer must present straight to the window's framebuffer, not
             // through GL again, so the window is made anew with that hint set.
@@ -114,11 +117,13 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings, std::st
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     SDL_DisplayMode mode{};
-    int refresh = SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(backend->window_)), &mode) == 0 ? mode.refresh_rate : 0;
+    int refresh =
+        SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(backend->window_)), &mode) == 0 ? mode.refresh_rate : 0;
     bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     backend->trustVsync_ = !isSoftware && vsync && refresh >= 59 && refresh <= 61;
     backend->view_ = std::make_unique<View>("ZQV");
     backend->syncFrameSize();
+    backend->openControllers();
     logInfo("window " + std::to_string(width) + "x" + std::to_string(height) + ", renderer " + (info.name ? info.name : "?") +
             (isSoftware ? " (software: " + why + ")" : "") + ", " +
             (backend->trustVsync_ ? "paced by vsync" : "paced to 60 Hz by the clock"));
@@ -126,6 +131,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings, std::st
 }
 
 SdlBackend::~SdlBackend() {
+    closeControllers();
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -142,11 +148,17 @@ View* SdlBackend::createView(const std::string& title) {
     return view_.get();
 }
 
-Renderer& SdlBackend::renderer() { return *renderer_; }
+Renderer& SdlBackend::renderer() {
+    return *renderer_;
+}
 
-bool SdlBackend::isSoftwareRenderer() const { return renderer_->isSoftware(); }
+bool SdlBackend::isSoftwareRenderer() const {
+    return renderer_->isSoftware();
+}
 
-uint32_t SdlBackend::windowId() const { return SDL_GetWindowID(window_); }
+uint32_t SdlBackend::windowId() const {
+    return SDL_GetWindowID(window_);
+}
 
 void SdlBackend::syncFrameSize() {
     renderer_->updateOutputSize();
@@ -173,8 +185,10 @@ void SdlBackend::setBackground(bool background) {
     if (background == background_) return;
     background_ = background;
     if (Application* app = Application::instance()) {
-        if (background) app->applicationDidEnterBackground();
-        else app->applicationWillEnterForeground();
+        if (background)
+            app->applicationDidEnterBackground();
+        else
+            app->applicationWillEnterForeground();
     }
 }
 
@@ -189,19 +203,7 @@ bool SdlBackend::pumpEvents() {
 
 bool SdlBackend::handleEvent(const SDL_Event& event) {
     Director& director = Director::instance();
-    auto keyCode = [](SDL_Keycode key) {
-        switch (key) {
-        case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK: return KeyCode::Back;
-        case SDLK_MENU: return KeyCode::Menu;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Enter;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_F12: return KeyCode::F12;
-        default: return KeyCode::None;
-        }
-    };
+    if (handleKeyOrPad(event)) return true;
     switch (event.type) {
     case SDL_QUIT:
         return false;
@@ -213,6 +215,7 @@ bool SdlBackend::handleEvent(const SDL_Event& event) {
             syncFrameSize();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            releaseHeldKeys();
             if (mouseDown_) {
                 mouseDown_ = false;
                 SDL_CaptureMouse(SDL_FALSE);
@@ -265,8 +268,10 @@ bool SdlBackend::handleEvent(const SDL_Event& event) {
             mouseDown_ = false;
             SDL_CaptureMouse(SDL_FALSE);
             // Released outside the window: the finger left the screen sideways.
-            if (insideWindow(event.button.x, event.button.y)) director.touchEnded(windowToDesign(float(event.button.x), float(event.button.y)));
-            else director.touchCancelled();
+            if (insideWindow(event.button.x, event.button.y))
+                director.touchEnded(windowToDesign(float(event.button.x), float(event.button.y)));
+            else
+                director.touchCancelled();
         }
         break;
     case SDL_FINGERDOWN:
@@ -290,16 +295,6 @@ bool SdlBackend::handleEvent(const SDL_Event& event) {
             director.touchEnded(view_->frameToDesign({event.tfinger.x * f.width, event.tfinger.y * f.height}));
         }
         break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        if (event.key.repeat) break;
-        KeyCode code = keyCode(event.key.keysym.sym);
-        if (code == KeyCode::F12 && event.type == SDL_KEYDOWN) screenshotAsked_ = true;
-        if (code == KeyCode::None) break;
-        if (event.type == SDL_KEYDOWN) director.keyPressed(code);
-        else director.keyReleased(code);
-        break;
-    }
     default:
         break;
     }
@@ -311,16 +306,7 @@ void SdlBackend::present() {
         SDL_ShowWindow(window_);
         shown_ = true;
     }
-    if (screenshotAsked_) {
-        screenshotAsked_ = false;
-        std::string path = "zqv-screenshot-" + std::to_string(Director::instance().getFrameCount()) + ".png";
-        if (renderer_->saveFramePng(path)) {
-            std::error_code ec;
-            auto absolute = std::filesystem::absolute(path, ec);
-            lastShot_ = ec ? path : absolute.string();
-            logInfo("screenshot saved: " + lastShot_);
-        }
-    }
+    if (screenshotAsked_) saveAskedScreenshot();
     SDL_RenderPresent(renderer_->sdlRenderer());
     pace();
 }
