@@ -144,6 +144,8 @@ DumpValue audioSection() {
     DumpValue out = DumpValue::object();
     out.set("musicPlaying", b(audio.isBackgroundMusicPlaying()));
     out.set("music", s(audio.currentMusic()));
+    out.set("musicVolume", r(audio.musicVolume()));
+    out.set("effectVolume", r(audio.effectVolume()));
     DumpValue effects = DumpValue::array();
     for (const std::string& effect : audio.effectsLastFrame()) effects.push(s(effect));
     out.set("effects", std::move(effects));

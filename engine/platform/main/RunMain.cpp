@@ -15,13 +15,36 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
-#ifndef ZQV_DEFAULT_ASSETS
-#define ZQV_DEFAULT_ASSETS "assets"
+#ifndef ZQV_VERSION
+#define ZQV_VERSION "unknown"
+#endif
+
+#ifndef ZQV_DATA_FROM_BIN
+#define ZQV_DATA_FROM_BIN "../share/zqv"
 #endif
 
 namespace engine {
+namespace {
+
+// The content pack: share/zqv relative to the binary as installed, or <build>/share/zqv in the
+// build tree; "" when neither holds one. A pack is a directory with placeholders.json.
+std::string findContentPack(const char* argv0, std::string& looked) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    if (ec) return "";
+    for (const char* relative : {ZQV_DATA_FROM_BIN, "../share/zqv"}) {
+        std::filesystem::path dir = (exe.parent_path() / relative).lexically_normal();
+        looked += (looked.empty() ? "" : ", ") + dir.string();
+        if (std::filesystem::is_regular_file(dir / "placeholders.json", ec)) return dir.string();
+    }
+    return "";
+}
+
+} // namespace
 
 int runMain(int argc, char** argv, const std::function<Application*()>& makeApplication) {
     std::string error;
@@ -30,6 +53,10 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
         std::fprintf(stderr, "zqv: %s\n%s", error.c_str(), RunOptions::usage());
         return 2;
     }
+    if (parsed->version) {
+        std::printf("zqv %s\n", ZQV_VERSION);
+        return 0;
+    }
     if (parsed->help) {
         std::fputs(RunOptions::usage(), stdout);
         return 0;
@@ -37,7 +64,16 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
     RunOptions& options = RunOptions::current();
     options = *parsed;
     setLogVerbose(options.verbose);
-    FileUtils::shared().setAssetsRoot(options.assetsDir.empty() ? ZQV_DEFAULT_ASSETS : options.assetsDir);
+    std::string assets = options.assetsDir;
+    if (assets.empty()) {
+        std::string looked;
+        assets = findContentPack(argv[0], looked);
+        if (assets.empty()) {
+            std::fprintf(stderr, "zqv: no content pack found (looked in %s); give one with --assets DIR\n", looked.c_str());
+            return 1;
+        }
+    }
+    FileUtils::shared().setAssetsRoot(assets);
     if (options.seed) Random::forceSeed(options.seed);
 
     // The demo never touches the player's own saves.

@@ -139,6 +139,7 @@ SdlBackend::~SdlBackend() {
 
 View* SdlBackend::createView(const std::string& title) {
     SDL_SetWindowTitle(window_, title.c_str());
+    setWindowIcon();
     view_ = std::make_unique<View>(title, view_->getFrameSize());
     if (!shown_) {
         SDL_ShowWindow(window_);

@@ -65,7 +65,7 @@ private:
     void setBackground(bool background);
     void pace();
 
-    // Keys, game controllers and screenshots (SdlInput.cpp).
+    // Keys, game controllers, screenshots and the icon (SdlDesktop.cpp).
     static constexpr int kFromKeyboard = 1, kFromPadButton = 2, kFromStick = 4;
     bool handleKeyOrPad(const SDL_Event& event);
     void openControllers();
@@ -76,6 +76,7 @@ private:
     void releaseHeldKeys();
     void stickMoved(int axis, int value);
     void saveAskedScreenshot();
+    void setWindowIcon();
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;

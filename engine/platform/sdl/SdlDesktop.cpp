@@ -1,4 +1,4 @@
-// SdlBackend: keys, game controllers and F12 screenshots.
+// SdlBackend: keys, game controllers, F12 screenshots and the window icon.
 //
 // Keys and pad buttons reach the director as key codes (KeyCode.h): the director records them
 // raw and hands listeners what they mean. WASD arrive as the arrows. A game controller's left
@@ -8,6 +8,7 @@
 // steers on by itself.
 #include "base/Log.h"
 #include "director/Director.h"
+#include "files/FileUtils.h"
 #include "platform/RunOptions.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -287,6 +288,20 @@ void SdlBackend::saveAskedScreenshot() {
     }
     if (frame) SDL_FreeSurface(frame);
     if (shot) SDL_FreeSurface(shot);
+}
+
+} // namespace engine
+
+namespace engine {
+
+// The icon beside the content pack (installed and in the build tree); none when it is missing.
+void SdlBackend::setWindowIcon() {
+    std::string path = FileUtils::shared().fullPathForFilename("zqv-icon.png");
+    if (path.empty()) return;
+    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
 }
 
 } // namespace engine
