@@ -116,7 +116,10 @@ void MainScene::showKeyHints() {
             hint = Label::createWithSystemFont("", "", 16);
             hint->setName("keyHint");
             hint->setTextColor({255, 230, 90, 255});
-            hint->setPosition(button->getContentSize().width / 2, button->getContentSize().height + 10);
+            // Above a button in the lower half of the screen, below one in the upper half.
+            Size size = button->getContentSize();
+            bool upper = button->convertToWorldSpace({size.width / 2, size.height / 2}).y > 400;
+            hint->setPosition(size.width / 2, upper ? -10 : size.height + 10);
             button->addChild(hint, 10);
         }
         hint->setString(device == InputDevice::Pad ? k.padLabel : k.keyLabel);

@@ -87,8 +87,9 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
 
     auto backend = makeBackend(options, error);
     if (!backend) {
+        // 3: no window could be opened (make run falls back to the headless demo on it).
         std::fprintf(stderr, "zqv: %s\n", error.c_str());
-        return 1;
+        return options.headless ? 1 : 3;
     }
     AudioEngine::shared().setBackend(makeAudioBackend(options));
     // Headless runs are reproducible frame by frame; the window never stalls on a loader.
