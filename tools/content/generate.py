@@ -275,45 +275,39 @@ def sha256(data):
 SOUND_RECIPES = ".sound-recipes"
 
 
-def read_list(assets):
+def read_digests(assets, name):
+    """A list of "digest name" lines (assets/.generated or assets/.sound-recipes) as {name: digest}."""
     listed = {}
-    path = assets / cl.GENERATED_LIST
+    path = assets / name
     if path.exists():
         for line in path.read_text(encoding="utf-8").splitlines():
             if line.strip() and not line.startswith("#"):
-                digest, name = line.split(" ", 1)
-                listed[name.strip()] = digest
+                digest, rel = line.split(" ", 1)
+                listed[rel.strip()] = digest
     return listed
 
 
-def read_recipes(assets):
-    path = assets / SOUND_RECIPES
-    recipes = {}
-    if path.exists():
-        for line in path.read_text(encoding="utf-8").splitlines():
-            if line.strip() and not line.startswith("#"):
-                digest, name = line.split(" ", 1)
-                recipes[name.strip()] = digest
-    return recipes
+def read_list(assets):
+    return read_digests(assets, cl.GENERATED_LIST)
 
 
-def recipes_text(recipes):
-    lines = ["# The digest of the recipe (tools/content/sounds.py) each generated sound was rendered from."]
-    lines += [f"{digest} {name}" for name, digest in sorted(recipes.items())]
-    return "\n".join(lines) + "\n"
+def digests_text(header, entries):
+    return "\n".join(header + [f"{digest} {name}" for name, digest in sorted(entries.items())]) + "\n"
 
 
 def list_text(entries):
-    lines = ["# Files written by tools/content/generate.py, with their SHA-256. The generator overwrites or",
-             "# removes only files listed here and unchanged since; anything else in assets/ is left alone."]
-    lines += [f"{digest} {name}" for name, digest in sorted(entries.items())]
-    return "\n".join(lines) + "\n"
+    return digests_text(["# Files written by tools/content/generate.py, with their SHA-256. The generator overwrites or",
+                         "# removes only files listed here and unchanged since; anything else in assets/ is left alone."], entries)
+
+
+def recipes_text(recipes):
+    return digests_text(["# The digest of the recipe (tools/content/sounds.py) each generated sound was rendered from."], recipes)
 
 
 def apply(assets, files, check_only):
     """Writes the pack (or, with check_only, only works out what would change); returns (changes, kept)."""
     listed = read_list(assets)
-    recipes = read_recipes(assets)
+    recipes = read_digests(assets, SOUND_RECIPES)
     changes, kept = [], []
     new_list, new_recipes = {}, {}
     for rel, text in sorted(files.items()):

@@ -15,7 +15,8 @@ using uitest::UiTest;
 namespace {
 
 // Two rows of two, a row of one lower down given out of order, one hidden, one disabled for
-// touch, an image that takes touches but is no button: "b" sits 6 points lower than "a" but in the same row.
+// touch, an image that takes touches but is no button: "b" sits 6 points lower than "a" but in
+// the same row.
 const char* kLayout = R"({
   "size": [480, 800],
   "root": { "type": "Panel", "name": "root",
