@@ -91,7 +91,8 @@ namespace {
 
 // The listeners of `root`'s tree, top-most first: reverse draw order, and for one node the
 // listener added last first.
-template <class L> std::vector<RefPtr<L>> inTouchOrder(Node* root, const std::vector<RefPtr<L>>& listeners) {
+template <class L>
+std::vector<RefPtr<L>> inTouchOrder(Node* root, const std::vector<RefPtr<L>>& listeners) {
     std::unordered_map<Node*, std::vector<RefPtr<L>>> byNode;
     for (const auto& l : listeners) {
         if (!l->isRemoved() && l->isEnabled()) byNode[l->getNode()].push_back(l);

@@ -14,13 +14,10 @@ namespace {
 std::vector<PlaceholderScene::Exit> exitsFor(const std::string& name, int argument) {
     if (name == "LogoScene") return {{"CONTINUE", SceneFlow::splashDone}};
     if (name == "LoadingScene") return {{"CONTINUE", [argument] { SceneFlow::loadingDone(argument); }}};
-    if (name == "FirstScene")
-        return {{"PLAY", SceneFlow::titlePlay}, {"STORY", SceneFlow::titleStory}, {"QUIT", SceneFlow::titleQuit}};
+    if (name == "FirstScene") return {{"PLAY", SceneFlow::titlePlay}, {"STORY", SceneFlow::titleStory}, {"QUIT", SceneFlow::titleQuit}};
     if (name == "InsetScene") return {{"NEXT", SceneFlow::storyDone}};
-    if (name == "SeclectPassScene")
-        return {{"PLAY", SceneFlow::levelMapPlay}, {"UPGRADE", SceneFlow::levelMapUpgrade}, {"BACK", SceneFlow::levelMapBack}};
-    if (name == "SeclectBearScene")
-        return {{"PLAY", SceneFlow::bearPlay}, {"PICTURES", SceneFlow::bearPictures}, {"BACK", SceneFlow::bearBack}};
+    if (name == "SeclectPassScene") return {{"PLAY", SceneFlow::levelMapPlay}, {"UPGRADE", SceneFlow::levelMapUpgrade}, {"BACK", SceneFlow::levelMapBack}};
+    if (name == "SeclectBearScene") return {{"PLAY", SceneFlow::bearPlay}, {"PICTURES", SceneFlow::bearPictures}, {"BACK", SceneFlow::bearBack}};
     if (name == "PintuScene") return {{"BACK", SceneFlow::picturesBack}};
     if (name == "GrowupScene") return {{"BACK", SceneFlow::shopBack}};
     if (name == "GuideScene") return {{"BACK", SceneFlow::tutorialDone}};

@@ -2,8 +2,9 @@
 //
 // Files (mp3, ogg, wav) resolve through FileUtils and are recognised by their contents, not their
 // names. A missing file stays silent: the first one missing gives one info line, the others a
-// debug line each (--verbose); an unreadable file gives one error naming it; with blips on, an effect whose file is missing plays a short tone whose
-// pitch comes from its name, so testers still hear the cue. Gain maps to channel volume and pan
+// debug line each (--verbose); an unreadable file gives one error naming it. With blips on, an
+// effect whose file is missing plays a short tone whose pitch comes from its name, so testers
+// still hear the cue. Gain maps to channel volume and pan
 // to SDL_mixer panning; pitch is ignored (SDL_mixer cannot resample per channel).
 #pragma once
 

@@ -85,12 +85,9 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings, std::st
     std::string why = software == 1 ? "asked for" : "";
     if (software != 1) {
         backend->window_ = makeWindow();
-        if (backend->window_)
-            renderer = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (renderer && software == -1)
-            why = softwareReason(renderer);
-        else if (!renderer)
-            why = std::string("no accelerated renderer: ") + SDL_GetError();
+        if (backend->window_) renderer = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer && software == -1) why = softwareReason(renderer);
+        else if (!renderer) why = std::string("no accelerated renderer: ") + SDL_GetError();
         if (!why.empty()) {
             // The software renderer must present straight to the window's framebuffer, not
             // through GL again, so the window is made anew with that hint set.
@@ -117,8 +114,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings, std::st
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     SDL_DisplayMode mode{};
-    int refresh =
-        SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(backend->window_)), &mode) == 0 ? mode.refresh_rate : 0;
+    int refresh = SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(backend->window_)), &mode) == 0 ? mode.refresh_rate : 0;
     bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     backend->trustVsync_ = !isSoftware && vsync && refresh >= 59 && refresh <= 61;
     backend->view_ = std::make_unique<View>("ZQV");
@@ -149,17 +145,11 @@ View* SdlBackend::createView(const std::string& title) {
     return view_.get();
 }
 
-Renderer& SdlBackend::renderer() {
-    return *renderer_;
-}
+Renderer& SdlBackend::renderer() { return *renderer_; }
 
-bool SdlBackend::isSoftwareRenderer() const {
-    return renderer_->isSoftware();
-}
+bool SdlBackend::isSoftwareRenderer() const { return renderer_->isSoftware(); }
 
-uint32_t SdlBackend::windowId() const {
-    return SDL_GetWindowID(window_);
-}
+uint32_t SdlBackend::windowId() const { return SDL_GetWindowID(window_); }
 
 void SdlBackend::syncFrameSize() {
     renderer_->updateOutputSize();
@@ -186,10 +176,8 @@ void SdlBackend::setBackground(bool background) {
     if (background == background_) return;
     background_ = background;
     if (Application* app = Application::instance()) {
-        if (background)
-            app->applicationDidEnterBackground();
-        else
-            app->applicationWillEnterForeground();
+        if (background) app->applicationDidEnterBackground();
+        else app->applicationWillEnterForeground();
     }
 }
 
@@ -269,10 +257,8 @@ bool SdlBackend::handleEvent(const SDL_Event& event) {
             mouseDown_ = false;
             SDL_CaptureMouse(SDL_FALSE);
             // Released outside the window: the finger left the screen sideways.
-            if (insideWindow(event.button.x, event.button.y))
-                director.touchEnded(windowToDesign(float(event.button.x), float(event.button.y)));
-            else
-                director.touchCancelled();
+            if (insideWindow(event.button.x, event.button.y)) director.touchEnded(windowToDesign(float(event.button.x), float(event.button.y)));
+            else director.touchCancelled();
         }
         break;
     case SDL_FINGERDOWN:
