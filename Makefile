@@ -1,50 +1,82 @@
-# ZQV — `make run` plays, `make test` builds and runs the tests. Both install what the build
-# needs from Debian's packages first (apt-get, with sudo when not root), so they work on a fresh
-# Debian machine.
+# ZQV — `make run` plays, `make test` builds and runs the tests. Both install what they need
+# from Debian's packages first (apt-get, with sudo when not root), so they work on a fresh
+# Debian machine: `make run` only what building and running the game needs, `make test` the
+# test tools as well. NO_APT=1 installs nothing and names the packages that are missing.
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES   := cmake make g++ pkg-config libsqlite3-dev rapidjson-dev libgtest-dev libgmock-dev \
-              libbenchmark-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev python3 \
-              xvfb xdotool
+# Building and running the game.
+RUN_PACKAGES  := cmake make g++ pkg-config libsqlite3-dev rapidjson-dev libsdl2-dev libsdl2-image-dev \
+                 libsdl2-mixer-dev
+# The tests, benchmarks and CI: GoogleTest, Benchmark, a virtual display and a window driver.
+TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xdotool
+# The content generator (sox renders the placeholder sounds when their recipes change).
+CONTENT_PACKAGES := python3 sox libsox-fmt-base
+PACKAGES   := $(TEST_PACKAGES)
 ZQV        := $(BUILD)/game/zqv
+PREFIX     ?= /usr/local
 
-.PHONY: all deps build test run demo sanitize fuzz content-check bench format clean
+.PHONY: all deps deps-run deps-content build build-run test run demo install sanitize fuzz content-check \
+        bench format format-check clean
 
 all: build
 
-deps:
-	@missing=""; for p in $(PACKAGES); do \
+# $(call apt,PACKAGES): installs those of PACKAGES that are missing (with NO_APT=1 only names them).
+define apt
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
-	if [ -n "$$missing" ]; then \
+	if [ -n "$(NO_APT)" ]; then \
+	  echo "NO_APT is set, nothing installed. Debian packages needed: $(strip $(1))"; \
+	  [ -z "$$missing" ] || echo "missing:$$missing"; \
+	elif [ -n "$$missing" ]; then \
 	  echo "installing:$$missing"; \
 	  if [ "$$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo -n"; fi; \
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
 	fi
+endef
 
-$(BUILD)/CMakeCache.txt: | deps
+deps:
+	$(call apt,$(TEST_PACKAGES))
+
+deps-run:
+	$(call apt,$(RUN_PACKAGES))
+
+deps-content:
+	$(call apt,$(CONTENT_PACKAGES))
+
+# Configured anew each time (cheap), so tools installed since are found.
+build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-
-build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j$(JOBS)
+
+# Only the game (with the content pack beside it): what `make run` needs.
+build-run: deps-run
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS) --target zqv
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
-# A window when a display exists, else the headless demo.
-run: build
+# A window when a display can be opened (zqv exits with 3 when it cannot), else the headless demo.
+run: build-run
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && ldd $(ZQV) | grep -q libSDL2; then \
-	  $(ZQV); \
+	  $(ZQV); code=$$?; \
+	  if [ $$code -eq 3 ]; then echo "the display cannot be opened: running the headless demo"; $(ZQV) --demo; \
+	  else exit $$code; fi; \
 	else \
 	  echo "no display: running the headless demo"; $(ZQV) --demo; \
 	fi
 
-demo: build
+demo: build-run
 	$(ZQV) --demo
+
+# PREFIX (default /usr/local) and DESTDIR (staging) as usual.
+install: build-run
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # The tests again under AddressSanitizer and UndefinedBehaviorSanitizer (clang).
 sanitize: deps
@@ -63,7 +95,7 @@ fuzz: deps
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The content pack is what its manifest says, and complete.
-content-check:
+content-check: deps-content
 	python3 tools/content/generate.py --check
 	python3 tools/content/check.py
 	python3 -m unittest discover -s tools/content -p 'test_*.py'
@@ -73,6 +105,10 @@ bench: build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails when a file is not formatted (changes nothing).
+format-check:
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -18,6 +18,13 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<AudioBackend>();
     music_.clear();
     musicPaused_ = false;
+    backend_->setVolumes(musicVolume_, effectVolume_);
+}
+
+void AudioEngine::setVolumes(float music, float effects) {
+    musicVolume_ = std::clamp(music, 0.0f, 1.0f);
+    effectVolume_ = std::clamp(effects, 0.0f, 1.0f);
+    backend_->setVolumes(musicVolume_, effectVolume_);
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& file) { backend_->preloadMusic(file); }

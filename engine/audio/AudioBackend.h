@@ -19,6 +19,8 @@ public:
     virtual unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) { return 0; }
     virtual void stopAllEffects() {}
     virtual void unloadEffect(const std::string& file) {}
+    /// Volumes from 0 to 1: the music's, and a factor on every effect's gain.
+    virtual void setVolumes(float music, float effects) {}
     virtual const char* name() const { return "null"; }
 };
 

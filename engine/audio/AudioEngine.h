@@ -37,6 +37,11 @@ public:
     void stopAllEffects();
     void unloadEffect(const std::string& file);
 
+    /// Music and effect volume from 0 to 1 (1 at start; the game applies the saved settings).
+    void setVolumes(float music, float effects);
+    float musicVolume() const { return musicVolume_; }
+    float effectVolume() const { return effectVolume_; }
+
     /// Effects asked for since the last frame boundary (cleared by beginFrame).
     const std::vector<std::string>& effectsThisFrame() const { return effectsThisFrame_; }
     /// Effects asked for between the two previous frame boundaries: what the frame that just ended
@@ -52,6 +57,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::string music_;
     bool musicPaused_ = false;
+    float musicVolume_ = 1, effectVolume_ = 1;
     std::vector<std::string> effectsThisFrame_;
     std::vector<std::string> effectsLastFrame_;
 };

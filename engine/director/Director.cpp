@@ -135,6 +135,7 @@ void Director::resume() { paused_ = false; }
 
 void Director::touchBegan(Vec2 location) {
     if (inputObserver_) inputObserver_(InputKind::TouchBegan, location, KeyCode::None);
+    inputDevice_ = InputDevice::Touch;
     if (!running_ || isInTransition()) return;
     events_.touchBegan(running_.get(), location);
 }
@@ -161,14 +162,17 @@ void Director::touchCancelled() {
 
 void Director::keyPressed(KeyCode code) {
     if (inputObserver_) inputObserver_(InputKind::KeyPressed, Vec2{}, code);
+    inputDevice_ = isPadKey(code) ? InputDevice::Pad : InputDevice::Keyboard;
     if (!running_ || isInTransition()) return;
-    events_.keyPressed(running_.get(), code);
+    KeyCode meaning = keyMeaning(code);
+    if (!events_.keyPressed(running_.get(), meaning) && unhandledKey_) unhandledKey_(running_.get(), meaning, true);
 }
 
 void Director::keyReleased(KeyCode code) {
     if (inputObserver_) inputObserver_(InputKind::KeyReleased, Vec2{}, code);
     if (!running_ || isInTransition()) return;
-    events_.keyReleased(running_.get(), code);
+    KeyCode meaning = keyMeaning(code);
+    if (!events_.keyReleased(running_.get(), meaning) && unhandledKey_) unhandledKey_(running_.get(), meaning, false);
 }
 
 void Director::reset() {
@@ -194,6 +198,7 @@ void Director::reset() {
     ReleasePool::shared().drain();
     frameHook_ = nullptr;
     inputObserver_ = nullptr;
+    inputDevice_ = InputDevice::Touch;
     {
         std::lock_guard lock(tasksMutex_);
         tasks_.clear();

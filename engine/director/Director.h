@@ -76,8 +76,16 @@ public:
     void touchMoved(Vec2 location);
     void touchEnded(Vec2 location);
     void touchCancelled();
+    /// Keys: listeners receive keyMeaning(code) (pad B as Back, the d-pad as the arrows).
     void keyPressed(KeyCode code);
     void keyReleased(KeyCode code);
+    /// The device of the last touch or key press (touch until a key is pressed).
+    InputDevice getInputDevice() const { return inputDevice_; }
+
+    /// Called with a key (its meaning) that no listener stopped: widget focus navigation
+    /// (ui::FocusNavigator) takes it. Empty removes it; reset() keeps it.
+    using UnhandledKeyHandler = std::function<void(Scene* running, KeyCode meaning, bool pressed)>;
+    void setUnhandledKeyHandler(UnhandledKeyHandler handler) { unhandledKey_ = std::move(handler); }
 
     /// Which input entry point was called (recording of sessions).
     enum class InputKind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased };
@@ -126,6 +134,8 @@ private:
     uint64_t frames_ = 0;
     std::function<void()> frameHook_;
     InputObserver inputObserver_;
+    UnhandledKeyHandler unhandledKey_;
+    InputDevice inputDevice_ = InputDevice::Touch;
     std::vector<std::function<void()>> backgroundWork_;
     bool waitForBackground_ = true;
     std::mutex tasksMutex_;

@@ -171,7 +171,7 @@ void EventDispatcher::touchCancelled() {
     compact();
 }
 
-void EventDispatcher::keyPressed(Node* root, KeyCode code) {
+bool EventDispatcher::keyPressed(Node* root, KeyCode code) {
     ++dispatching_;
     Event event;
     for (const auto& l : inTouchOrder(root, keyListeners_)) {
@@ -180,9 +180,10 @@ void EventDispatcher::keyPressed(Node* root, KeyCode code) {
     }
     --dispatching_;
     compact();
+    return event.isStopped();
 }
 
-void EventDispatcher::keyReleased(Node* root, KeyCode code) {
+bool EventDispatcher::keyReleased(Node* root, KeyCode code) {
     ++dispatching_;
     Event event;
     for (const auto& l : inTouchOrder(root, keyListeners_)) {
@@ -191,6 +192,7 @@ void EventDispatcher::keyReleased(Node* root, KeyCode code) {
     }
     --dispatching_;
     compact();
+    return event.isStopped();
 }
 
 } // namespace engine

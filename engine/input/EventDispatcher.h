@@ -35,8 +35,9 @@ public:
     void touchEnded(Vec2 location);
     /// Cancels the current touch (also used when a transition starts).
     void touchCancelled();
-    void keyPressed(Node* root, KeyCode code);
-    void keyReleased(Node* root, KeyCode code);
+    /// True when a listener stopped the key's propagation (it was handled).
+    bool keyPressed(Node* root, KeyCode code);
+    bool keyReleased(Node* root, KeyCode code);
     /// True while a finger is down.
     bool isTouchActive() const { return touchActive_; }
 

@@ -32,6 +32,8 @@ const char* RunOptions::usage() {
            "  --assets DIR          read the content pack from DIR\n"
            "  --mute                no sound\n"
            "  --blips               short tones for sound effects whose file is missing\n"
+           "  --music-volume N      music volume 0-100 (saved; default 100)\n"
+           "  --effect-volume N     sound effect volume 0-100 (saved; default 100)\n"
            "  --fullscreen          fill the screen\n"
            "  --window-scale F      window size as a factor of 480x800\n"
            "  --scene NAME          start at the named scene\n"
@@ -43,6 +45,7 @@ const char* RunOptions::usage() {
            "  --replay FILE         play a recorded script back\n"
            "  --screenshot-dir DIR  demo: where to write screenshots\n"
            "  --verbose             more log lines\n"
+           "  --version             the version\n"
            "  --help                this text\n";
 }
 
@@ -80,6 +83,11 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
         else if (arg == "--fullscreen") o.fullscreen = true;
         else if (arg == "--verbose") o.verbose = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
+        else if (arg == "--version") o.version = true;
+        else if (arg == "--music-volume" || arg == "--effect-volume") {
+            int& volume = arg == "--music-volume" ? o.musicVolume : o.effectVolume;
+            ok = number(volume) && ((volume >= 0 && volume <= 100) || (error = arg + " must be 0 to 100", false));
+        }
         else if (arg == "--frames") ok = number(o.frames) && (o.frames >= 0 || (error = "--frames must be 0 or more", false));
         else if (arg == "--screenshot") ok = text(o.screenshot);
         else if (arg == "--screenshot-dir") ok = text(o.screenshotDir);

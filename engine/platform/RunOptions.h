@@ -21,6 +21,9 @@ struct RunOptions {
     float windowScale = 0;     ///< 0: as tall as fits the screen
     bool verbose = false;
     bool help = false;         ///< print the usage and exit
+    bool version = false;      ///< print the version and exit
+    int musicVolume = -1;      ///< 0-100, saved as the new setting; -1: the saved one
+    int effectVolume = -1;
     std::string scene;         ///< start at a named scene
     std::string layout;        ///< show one UI layout alone (for looking at it)
     int level = 0;             ///< with character: start a battle of this level

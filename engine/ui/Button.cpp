@@ -79,7 +79,7 @@ void Button::draw(Renderer& renderer, const RenderState& state) {
         } else {
             tint = multiply(tint, kDisabledFallbackTint);
         }
-    } else if (isHighlighted()) {
+    } else if (isHighlighted() || isFocused()) {
         if (pressed_.isLoaded()) {
             picture = &pressed_;
         } else {

@@ -138,6 +138,16 @@ void Widget::handleTouchCancelled() {
     fire(TouchEventType::Canceled);
 }
 
+bool Widget::press() {
+    if (!canTakeTouches()) return false;
+    RefPtr<Widget> keep(this);
+    Size size = getContentSize();
+    touchBegan_ = touchMoved_ = touchEnded_ = convertToWorldSpace({size.width / 2, size.height / 2});
+    fire(TouchEventType::Began);
+    fire(TouchEventType::Ended);
+    return true;
+}
+
 void Widget::fire(TouchEventType type) {
     if (!callback_) return;
     RefPtr<Widget> keep(this);      // the callback may remove this widget from its tree

@@ -48,6 +48,15 @@ public:
     void setSwallowTouches(bool swallow);
     bool isSwallowTouches() const { return swallow_; }
 
+    /// Presses the widget as a tap on it would (Began, then Ended, through the touch callback),
+    /// when it can take a touch now; false when it cannot. Keys and pads confirm this way.
+    bool press();
+    /// Whether key focus is on the widget (a focused button shows its pressed look).
+    void setFocused(bool focused) { focused_ = focused; }
+    bool isFocused() const { return focused_; }
+    /// True when the widget would claim a touch now: touch-enabled, enabled, running and visible.
+    bool canTakeTouches() const;
+
     /// True when `worldPoint` (design points) lies inside the content rectangle.
     virtual bool hitTest(const Vec2& worldPoint) const;
     /// True when this widget and every ancestor are visible.
@@ -82,7 +91,6 @@ private:
     void handleTouchMoved(Vec2 location);
     void handleTouchEnded(Vec2 location);
     void handleTouchCancelled();
-    bool canTakeTouches() const;
     bool insideClippingAncestors(Vec2 worldPoint) const;
     void fire(TouchEventType type);
     void attachListener();
@@ -94,6 +102,7 @@ private:
     bool enabled_ = true;
     bool bright_ = true;
     bool highlighted_ = false;
+    bool focused_ = false;
     bool swallow_ = true;
     bool sizeFollowsPicture_ = false;
     Vec2 touchBegan_, touchMoved_, touchEnded_;

@@ -3,12 +3,14 @@
 #include "app/GameFlags.h"
 #include "app/GameScenes.h"
 #include "app/JavaBridge.h"
+#include "app/SettingsKeys.h"
 #include "app/LogoScene.h"
 #include "audio/AudioEngine.h"
 #include "battle/MainScene.h"
 #include "director/Director.h"
 #include "platform/AppRunner.h"
 #include "platform/View.h"
+#include "settings/SettingsStore.h"
 
 using engine::AudioEngine;
 using engine::Director;
@@ -21,6 +23,7 @@ bool GameApplication::applicationDidFinishLaunching() {
         view->setDisplayStats(false);
         view->setAnimationInterval(1.0 / 60.0);
     }
+    applyVolumeSettings();
     registerGameScenes();
     engine::Scene* first = firstScene_ ? firstScene_() : nullptr;
     Director::instance().runWithScene(first ? first : LogoScene::scene());

@@ -6,6 +6,7 @@
 #include "scene/Label.h"
 #include "scene/LayerColor.h"
 #include "scene/Scene.h"
+#include "ui/Button.h"
 
 namespace {
 
@@ -61,24 +62,23 @@ bool PlaceholderScene::initFor(const std::string& name, int argument) {
     return true;
 }
 
-// A labelled box that acts when a touch that began on it ends on it.
+// A labelled box that acts when a touch that began on it ends on it (or when keys or a pad
+// focus and confirm it).
 void PlaceholderScene::addButton(const Exit& exit, float y) {
-    auto* box = engine::LayerColor::create({200, 200, 210, 255}, 240, 72);
-    box->setPosition(120, y - 36);
-    addChild(box);
+    auto* button = engine::ui::Button::create();
+    button->setSizeFollowsPicture(false);
+    button->setContentSize({240, 72});
+    button->setAnchorPoint({0, 0});
+    button->setPosition(120, y - 36);
+    button->setName(exit.label);
+    addChild(button);
+    button->addChild(engine::LayerColor::create({200, 200, 210, 255}, 240, 72), -1);
     auto* text = engine::Label::createWithSystemFont(exit.label, "", 26);
     text->setTextColor({20, 20, 30, 255});
     text->setPosition(120, 36);
-    box->addChild(text);
-    auto* touch = engine::EventListenerTouchOneByOne::create();
-    touch->setSwallowTouches(true);
-    auto inside = [box](engine::Touch* t) {
-        return engine::Rect({0, 0}, box->getContentSize()).containsPoint(box->convertToNodeSpace(t->getLocation()));
-    };
-    touch->onTouchBegan = [inside](engine::Touch* t, engine::Event*) { return inside(t); };
+    button->addChild(text);
     std::function<void()> go = exit.go;
-    touch->onTouchEnded = [inside, go](engine::Touch* t, engine::Event*) {
-        if (inside(t)) go();
-    };
-    engine::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touch, box);
+    button->addTouchEventListener([go](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+        if (type == engine::ui::Widget::TouchEventType::Ended) go();
+    });
 }

@@ -1,6 +1,8 @@
 #include "app/SettingsKeys.h"
 
+#include "audio/AudioEngine.h"
 #include "base/Log.h"
+#include "platform/RunOptions.h"
 #include "settings/SettingsStore.h"
 
 #include <algorithm>
@@ -15,7 +17,7 @@ constexpr bool typesMatch() {
          {IntSetting::money, IntSetting::life, IntSetting::selectPassIndex, IntSetting::nextPassIndex, IntSetting::daZhaoNum,
           IntSetting::hudunNum, IntSetting::weiliLevel, IntSetting::hudunLevel, IntSetting::baozouLevel, IntSetting::bishaLevel,
           IntSetting::diaolvLevel, IntSetting::animalInt, IntSetting::bearIndex, IntSetting::continueDays, IntSetting::day,
-          IntSetting::month, IntSetting::year}) {
+          IntSetting::month, IntSetting::year, IntSetting::musicVolumeCut, IntSetting::effectVolumeCut}) {
         const SettingsKey& row = settingsKey(key);
         if (row.isBool || row.firstStartValue < row.min || row.firstStartValue > row.max) return false;
     }
@@ -81,4 +83,12 @@ void writeStartSettings(engine::SettingsStore& store) {
         }
     }
     store.setBool("isMainScene", false);
+}
+
+void applyVolumeSettings() {
+    const engine::RunOptions& options = engine::RunOptions::current();
+    if (options.musicVolume >= 0) setSetting(IntSetting::musicVolumeCut, 100 - options.musicVolume);
+    if (options.effectVolume >= 0) setSetting(IntSetting::effectVolumeCut, 100 - options.effectVolume);
+    auto volume = [](IntSetting key) { return float(100 - getSetting(key)) / 100.0f; };
+    engine::AudioEngine::shared().setVolumes(volume(IntSetting::musicVolumeCut), volume(IntSetting::effectVolumeCut));
 }

@@ -48,9 +48,11 @@ enum class IntSetting {
     animalInt = 11,
     bearIndex = 12,
     continueDays = 20, ///< "continue"
-    day = 21,
-    month = 22,
-    year = 23,
+    musicVolumeCut = 21,
+    effectVolumeCut = 22,
+    day = 23,
+    month = 24,
+    year = 25,
 };
 enum class BoolSetting { isGuideing = 13, sound = 14, bgm = 15, isInset = 16, isInit = 17, isGuide = 18, isMainScene = 19 };
 
@@ -62,7 +64,7 @@ inline constexpr int kMaxStock = 9'999;
 /// All keys the game reads or writes. The first-start ones come in the order they are written;
 /// "isInit" is written after the others but one ("isGuide"), as the stored files expect. The upgrade
 /// levels end at the shop's maximum levels {9, 5, 5, 5, 5}.
-inline constexpr std::array<SettingsKey, 24> kSettingsKeys{{
+inline constexpr std::array<SettingsKey, 26> kSettingsKeys{{
     {"money", false, true, 0, 0, kMaxMoney},
     {"life", false, true, 2, 1, kMaxStock}, // the game never saves fewer than one
     {"selectPassIndex", false, true, 1, 1, 6, OutOfRange::Default},
@@ -84,6 +86,10 @@ inline constexpr std::array<SettingsKey, 24> kSettingsKeys{{
     {"isGuide", true, true, 0},
     {"isMainScene", true, false, 0},
     {"continue", false, false, 0, 0, 7},
+    // Desktop: how far the music and the effects are turned down, 0 (full volume, also while
+    // never written) to 100 (silent).
+    {"musicVolumeCut", false, false, 0, 0, 100},
+    {"effectVolumeCut", false, false, 0, 0, 100},
     {"day", false, false, 0, 0, 31, OutOfRange::Default},
     {"month", false, false, 0, 0, 12, OutOfRange::Default},
     {"year", false, false, 0, 0, 9999, OutOfRange::Default},
@@ -123,3 +129,8 @@ inline void setSetting(BoolSetting key, bool value) {
 /// On a fresh store ("isInit" false) writes every first-start value in order; on every start
 /// writes "isMainScene" = false.
 void writeStartSettings(engine::SettingsStore& store);
+
+/// Saves the volumes given on the command line (--music-volume N as "musicVolumeCut" 100 - N,
+/// and so on), then sets the audio engine's music and effect volume from the two keys (a value
+/// out of range is clamped).
+void applyVolumeSettings();

@@ -51,13 +51,42 @@ constexpr std::array<CommandShape, 24> kCommands{{
     {"quit", Op::Quit, 0, "quit"},
 }};
 
-constexpr std::array<std::pair<const char*, engine::KeyCode>, 5> kKeys{{
-    {"back", engine::KeyCode::Back},
-    {"menu", engine::KeyCode::Menu},
-    {"enter", engine::KeyCode::Enter},
-    {"space", engine::KeyCode::Space},
-    {"f12", engine::KeyCode::F12},
+using engine::KeyCode;
+constexpr std::array<std::pair<const char*, KeyCode>, 27> kKeys{{
+    {"back", KeyCode::Back},
+    {"menu", KeyCode::Menu},
+    {"enter", KeyCode::Enter},
+    {"space", KeyCode::Space},
+    {"f12", KeyCode::F12},
+    {"up", KeyCode::Up},
+    {"down", KeyCode::Down},
+    {"left", KeyCode::Left},
+    {"right", KeyCode::Right},
+    {"tab", KeyCode::Tab},
+    {"p", KeyCode::P},
+    {"v", KeyCode::V},
+    {"x", KeyCode::X},
+    {"z", KeyCode::Z},
+    {"c", KeyCode::C},
+    {"pad-a", KeyCode::PadA},
+    {"pad-b", KeyCode::PadB},
+    {"pad-x", KeyCode::PadX},
+    {"pad-y", KeyCode::PadY},
+    {"pad-start", KeyCode::PadStart},
+    {"pad-select", KeyCode::PadSelect},
+    {"pad-lb", KeyCode::PadLeftShoulder},
+    {"pad-rb", KeyCode::PadRightShoulder},
+    {"pad-up", KeyCode::PadUp},
+    {"pad-down", KeyCode::PadDown},
+    {"pad-left", KeyCode::PadLeft},
+    {"pad-right", KeyCode::PadRight},
 }};
+
+std::string keyList() {
+    std::string list;
+    for (const auto& [name, code] : kKeys) list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
 
 // Frames a single wait, drag or wait-until may ask for (about 190 days of game time).
 constexpr long long kMaxFrames = 1'000'000'000;
@@ -134,7 +163,7 @@ bool readArguments(const CommandShape& shape, const std::vector<std::string>& w,
                 return true;
             }
         }
-        error = "\"" + w[1] + "\" is not a key (back, menu, enter, space, f12)";
+        error = "\"" + w[1] + "\" is not a key (" + keyList() + ")";
         return false;
     case Op::Seed:
         if (wholeNumber(w[1], -2147483648LL, 4294967295LL, step.number)) return true;

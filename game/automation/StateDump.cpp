@@ -68,6 +68,8 @@ const char* transitionKind(engine::TransitionScene::Kind kind) {
     return "";
 }
 
+constexpr const char* kDirections[4] = {"up", "down", "left", "right"};
+
 const char* leanName(MainScene::Lean lean) {
     switch (lean) {
     case MainScene::Lean::Straight:
@@ -142,6 +144,8 @@ DumpValue audioSection() {
     DumpValue out = DumpValue::object();
     out.set("musicPlaying", b(audio.isBackgroundMusicPlaying()));
     out.set("music", s(audio.currentMusic()));
+    out.set("musicVolume", r(audio.musicVolume()));
+    out.set("effectVolume", r(audio.effectVolume()));
     DumpValue effects = DumpValue::array();
     for (const std::string& effect : audio.effectsLastFrame()) effects.push(s(effect));
     out.set("effects", std::move(effects));
@@ -324,6 +328,15 @@ DumpValue StateDump::battle(const MainScene& scene) {
     out.set("faceLoopCount", i(scene.faceLoopCount));
     out.set("leanState", s(leanName(scene.leanState)));
     out.set("moneyCatchCount", i(scene.moneyCatchCount));
+    std::string held;
+    for (int d = 0; d < 4; ++d) {
+        if (scene.steerKeys[d]) held += std::string(held.empty() ? "" : " ") + kDirections[d];
+    }
+    out.set("steerKeys", s(held));
+    out.set("keySteering", b(scene.keySteering));
+    out.set("keyHintDevice", s(scene.keyHintDevice == engine::InputDevice::Pad        ? "pad"
+                               : scene.keyHintDevice == engine::InputDevice::Keyboard ? "keyboard"
+                                                                                      : "touch"));
     out.set("iconFileName", s(scene.iconFileName));
     out.set("roleRects", rects(scene.roleRects));
     DumpValue contours = DumpValue::object();

@@ -109,6 +109,7 @@ void MainScene::listenToInput() {
     touch->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touch, this);
     auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](KeyCode code, Event* e) { onKeyPressed(int(code), e); };
     keys->onKeyReleased = [this](KeyCode code, Event* e) { onKeyReleased(int(code), e); };
     Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
 }
@@ -171,8 +172,8 @@ void MainScene::reStartGame() {
     setAllButtonEnable(true);
 }
 
-// The tests between the enemies and the player's bullets come with the enemies.
-void MainScene::update(float) {}
+// Steering by keys runs first; the collision tests are the scene's timers.
+void MainScene::update(float) { steerByKeys(); }
 
 void MainScene::bgMove(float) {
     if (!bgSpriteA || !bgSpriteB) return;

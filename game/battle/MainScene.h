@@ -13,6 +13,7 @@
 #include "base/Rect.h"
 #include "base/WeakPtr.h"
 #include "battle/BattleActorLists.h"
+#include "input/KeyCode.h"
 #include "scene/Layer.h"
 #include "ui/Widget.h"
 
@@ -88,6 +89,16 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    /// Keys and pad (MainSceneKeys.cpp): the arrows steer, the HUD buttons have keys, Back pauses
+    /// and resumes.
+    void onKeyPressed(int keyCode, engine::Event* event);
+    void onKeyReleased(int keyCode, engine::Event* event);
+    /// One frame of steering by the arrows held (called by update).
+    void steerByKeys();
+    /// Shows each HUD button's key while a keyboard or pad was used last.
+    void showKeyHints();
+    /// Moves the character by `delta`, clamped to the playfield, leaning when its direction changes.
+    void moveMainRoleBy(engine::Vec2 delta);
     virtual void buttonShengjiCallback(engine::Ref* sender, TouchType type);
     virtual void buttonjiaqiangCallback(engine::Ref* sender, TouchType type);
     virtual void buttonhudunCallback(engine::Ref* sender, TouchType type);
@@ -130,8 +141,8 @@ public:
     /// Raises the pause overlay (once), pausing the music and stopping the effects.
     virtual void pauseCallback();
     void buttonpauseCallback(engine::Ref* sender, TouchType type);
-    /// Back pauses.
-    void onKeyReleased(int keyCode, engine::Event* event);
+    /// Leaves the pause (the overlay's continue): the music and the engine go on.
+    void continueFromPause();
 
     // --- enemies (MainSceneEnemies.cpp) ---------------------------------------------------------
     /// The next step of the level script, 2 s from now (an enemy wave is over).
@@ -182,6 +193,10 @@ public:
     int faceLoopCount = 0;
     enum class Lean { Straight, Left, Right } leanState = Lean::Straight;
     int moneyCatchCount = 0;
+    /// The arrows held: up, down, left, right; whether they steered in the last frame.
+    bool steerKeys[4] = {false, false, false, false};
+    bool keySteering = false;
+    engine::InputDevice keyHintDevice = engine::InputDevice::Touch;
     std::string iconFileName;
     engine::Sprite* bgSpriteA = nullptr;
     engine::Sprite* bgSpriteB = nullptr;

@@ -3,7 +3,6 @@
 #include "audio/AudioEngine.h"
 #include "battle/MainScene.h"
 #include "director/Director.h"
-#include "input/KeyCode.h"
 #include "player/MainRoleBullet.h"
 
 using namespace engine;
@@ -13,10 +12,6 @@ void MainScene::GameOver() {
     pause();
     for (MainRoleBullet* bullet : roleBulletList) bullet->removeSelf();
     roleBulletList.clear();
-}
-
-void MainScene::onKeyReleased(int keyCode, Event*) {
-    if (keyCode == int(KeyCode::Back)) pauseCallback();
 }
 
 void MainScene::buttonpauseCallback(Ref*, TouchType type) {
@@ -30,4 +25,11 @@ void MainScene::pauseCallback() {
     AudioEngine::shared().pauseBackgroundMusic();
     AudioEngine::shared().stopAllEffects();
     Director::instance().pause();
+}
+
+void MainScene::continueFromPause() {
+    if (!isInPause) return;
+    isInPause = false;
+    AudioEngine::shared().resumeBackgroundMusic();
+    Director::instance().resume();
 }

@@ -11,6 +11,7 @@
 #include "audio/AudioEngine.h"
 #include "battle/MainScene.h"
 #include "cache/AnimationCache.h"
+#include "director/Director.h"
 #include "input/Touch.h"
 #include "player/DaZhao2.h"
 #include "player/Hudun.h"
@@ -100,11 +101,14 @@ bool MainScene::onTouchBegan(Touch*, Event*) {
     return true;
 }
 
-// The finger moves the character by its own movement, clamped to the playfield; the character
-// leans only when the direction changes.
+// The finger moves the character by its own movement.
 void MainScene::onTouchMoved(Touch* touch, Event*) {
+    moveMainRoleBy(touch->getDelta());
+}
+
+// Clamped to the playfield; the character leans only when the direction changes.
+void MainScene::moveMainRoleBy(Vec2 d) {
     if (!mainRole) return;
-    Vec2 d = touch->getDelta();
     Vec2 p = mainRole->getPosition();
     p.x = std::clamp(p.x + d.x, 80.0f, 400.0f);
     p.y = std::clamp(p.y + d.y, 62.0f, 738.0f);
@@ -325,3 +329,4 @@ void MainScene::setAllButtonEnable(bool enable) {
         if (button) button->setTouchEnabled(enable);
     }
 }
+

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Records a short battle played by a script (steering, a HUD button, the Back key, background
-# and foreground), then replays the recording twice on fresh data directories and compares the
+# Records a short battle played by a script (steering by touch, keys and pad, HUD buttons by
+# touch and key, the Back key, background and foreground), then replays the recording twice on fresh data directories and compares the
 # state dumps taken at the last recorded frame: all three must be identical.
 #
 #   replay_determinism.sh ZQV DIR     (DIR holds record_battle.zqs)
@@ -16,7 +16,7 @@ start=(--headless --mute --level 2 --character 3)
     exit 1
 }
 cat session.zqs
-for line in '^seed -?[0-9]+$' '^touch-move ' '^touch-down 424 64$' '^key back$' '^background$' '^foreground$'; do
+for line in '^seed -?[0-9]+$' '^touch-move ' '^touch-down 424 64$' '^key back$' '^key-down right$' '^key-up pad-up$' '^key x$' '^background$' '^foreground$'; do
     grep -Eq -- "$line" session.zqs || { echo "FAIL: the recording has no line matching $line"; exit 1; }
 done
 for n in 1 2; do

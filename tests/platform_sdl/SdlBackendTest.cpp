@@ -1,21 +1,23 @@
 // The window backend under SDL's dummy video driver: life-cycle hooks once per change, mouse and
 // finger input reaching touch listeners at the right design points, keys, and F12.
+#include "platform/sdl/SdlBackend.h"
 #include "director/Director.h"
 #include "input/EventListenerKeyboard.h"
 #include "input/EventListenerTouchOneByOne.h"
 #include "input/Touch.h"
 #include "platform/Application.h"
+#include "platform/RunOptions.h"
 #include "platform/View.h"
-#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "scene/Scene.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 using namespace engine;
@@ -207,19 +209,59 @@ TEST_F(SdlBackendTest, FingerEventsUseNormalizedWindowCoordinates) {
     EXPECT_EQ(log.events[1].second, (Vec2{240, 400}));
 }
 
-TEST_F(SdlBackendTest, EscapeAndBackspaceAreTheBackKey) {
-    std::vector<std::pair<char, KeyCode>> keys;
+// What reaches the director raw (as a recording writes it) and what listeners receive.
+TEST_F(SdlBackendTest, KeysAndPadReachTheDirectorAndListenersGetTheirMeaning) {
+    std::vector<std::pair<char, KeyCode>> raw, heard;
+    Director::instance().setInputObserver([&](Director::InputKind kind, Vec2, KeyCode code) {
+        raw.push_back({kind == Director::InputKind::KeyPressed ? 'p' : 'r', code});
+    });
     auto* listener = EventListenerKeyboard::create();
-    listener->onKeyPressed = [&](KeyCode k, Event*) { keys.push_back({'p', k}); };
-    listener->onKeyReleased = [&](KeyCode k, Event*) { keys.push_back({'r', k}); };
+    listener->onKeyPressed = [&](KeyCode k, Event*) { heard.push_back({'p', k}); };
+    listener->onKeyReleased = [&](KeyCode k, Event*) { heard.push_back({'r', k}); };
     Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, scene_);
+    auto pad = [&](bool down, uint8_t button) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = button;
+        SDL_PushEvent(&e);
+    };
+    auto stick = [&](uint8_t axis, int16_t value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = axis;
+        e.caxis.value = value;
+        SDL_PushEvent(&e);
+    };
     key(true, SDLK_ESCAPE);
     key(false, SDLK_ESCAPE);
-    key(false, SDLK_BACKSPACE);
+    key(false, SDLK_BACKSPACE); // let go without a press here (pressed before the focus came): nothing
+    key(true, SDLK_a);          // WASD are the arrows
     key(false, SDLK_a);
+    pad(true, SDL_CONTROLLER_BUTTON_B); // pad B means Back
+    pad(false, SDL_CONTROLLER_BUTTON_B);
+    pad(true, SDL_CONTROLLER_BUTTON_X);
+    stick(SDL_CONTROLLER_AXIS_LEFTX, 5000);      // inside the dead zone: nothing
+    stick(SDL_CONTROLLER_AXIS_LEFTX, -20000);    // left
+    stick(SDL_CONTROLLER_AXIS_LEFTX, -10000);    // still left (between release and press)
+    stick(SDL_CONTROLLER_AXIS_LEFTX, 20000);     // right: left goes first
+    pad(true, SDL_CONTROLLER_BUTTON_DPAD_RIGHT); // the d-pad holds right too: no second press
+    stick(SDL_CONTROLLER_AXIS_LEFTX, 0);         // the d-pad still holds it
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);     // everything held is let go
     backend_->pumpEvents();
-    std::vector<std::pair<char, KeyCode>> expected{{'p', KeyCode::Back}, {'r', KeyCode::Back}, {'r', KeyCode::Back}};
-    EXPECT_EQ(keys, expected);
+    Director::instance().setInputObserver(nullptr);
+    std::vector<std::pair<char, KeyCode>> wantRaw{
+        {'p', KeyCode::Back},    {'r', KeyCode::Back},     {'p', KeyCode::Left}, {'r', KeyCode::Left},
+        {'p', KeyCode::PadB},    {'r', KeyCode::PadB},     {'p', KeyCode::PadX}, {'p', KeyCode::PadLeft},
+        {'r', KeyCode::PadLeft}, {'p', KeyCode::PadRight}, {'r', KeyCode::PadX}, {'r', KeyCode::PadRight},
+    };
+    std::vector<std::pair<char, KeyCode>> wantHeard{
+        {'p', KeyCode::Back}, {'r', KeyCode::Back},  {'p', KeyCode::Left}, {'r', KeyCode::Left},
+        {'p', KeyCode::Back}, {'r', KeyCode::Back},  {'p', KeyCode::PadX}, {'p', KeyCode::Left},
+        {'r', KeyCode::Left}, {'p', KeyCode::Right}, {'r', KeyCode::PadX}, {'r', KeyCode::Right},
+    };
+    EXPECT_EQ(raw, wantRaw);
+    EXPECT_EQ(heard, wantHeard);
+    EXPECT_EQ(Director::instance().getInputDevice(), InputDevice::Pad);
 }
 
 TEST_F(SdlBackendTest, QuitEventEndsThePump) {
@@ -229,19 +271,39 @@ TEST_F(SdlBackendTest, QuitEventEndsThePump) {
     EXPECT_FALSE(backend_->pumpEvents());
 }
 
-TEST_F(SdlBackendTest, F12WritesAScreenshotAtTheNextPresent) {
+// F12 saves the design's 480 x 800, Shift+F12 the window's size, both into the data
+// directory's "screenshots" folder under a time stamp (a second shot in the same second gets -2).
+TEST_F(SdlBackendTest, F12WritesAScreenshotIntoTheDataDirectory) {
     auto dir = std::filesystem::path(::testing::TempDir()) / ("zqv_f12_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    key(true, SDLK_F12);
-    backend_->pumpEvents();
-    Director::instance().render(backend_->renderer());
-    backend_->present();
-    std::filesystem::current_path(previous);
-    ASSERT_FALSE(backend_->lastScreenshot().empty());
-    EXPECT_TRUE(std::filesystem::exists(backend_->lastScreenshot())) << backend_->lastScreenshot();
-    EXPECT_NE(backend_->lastScreenshot().find("zqv-screenshot-"), std::string::npos);
+    std::filesystem::remove_all(dir);
+    RunOptions::current().dataDir = dir.string();
+    SDL_SetWindowSize(backend_->window(), 300, 500);
+    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    std::vector<std::string> shots;
+    for (bool shift : {false, true}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = backend_->windowId();
+        e.key.keysym.sym = SDLK_F12;
+        e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
+        SDL_PushEvent(&e);
+        backend_->pumpEvents();
+        Director::instance().render(backend_->renderer());
+        backend_->present();
+        shots.push_back(backend_->lastScreenshot());
+    }
+    RunOptions::current().dataDir.clear();
+    ASSERT_NE(shots[0], shots[1]);
+    const std::pair<int, int> sizes[2] = {{480, 800}, {300, 500}};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(std::filesystem::path(shots[size_t(i)]).parent_path(), dir / "screenshots");
+        EXPECT_EQ(std::filesystem::path(shots[size_t(i)]).filename().string().rfind("zqv-20", 0), 0u) << shots[size_t(i)];
+        SDL_Surface* png = IMG_Load(shots[size_t(i)].c_str());
+        ASSERT_NE(png, nullptr) << shots[size_t(i)];
+        EXPECT_EQ(std::make_pair(png->w, png->h), sizes[i]);
+        SDL_FreeSurface(png);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SdlBackendTest, ResizedWindowKeepsTheDesignAreaExactFit) {

@@ -75,9 +75,9 @@ xdotool mousemove --window "$window" 140 260 mousedown 1 mousemove --window "$wi
 xdotool key Escape || fail "could not press Escape"
 xdotool key F12 || fail "could not press F12"
 
-shot_exists() { compgen -G "$work/zqv-screenshot-*.png" >/dev/null; }
-wait_for 10 shot_exists || fail "F12 wrote no zqv-screenshot-*.png"
-shot=$(compgen -G "$work/zqv-screenshot-*.png" | head -n 1)
+shot_exists() { compgen -G "$work/data/screenshots/zqv-*.png" >/dev/null; }
+wait_for 10 shot_exists || fail "F12 wrote no screenshots/zqv-*.png in the data directory"
+shot=$(compgen -G "$work/data/screenshots/zqv-*.png" | head -n 1)
 sleep 0.3 # let the writer finish the file
 cp "$shot" "${ZQV_SMOKE_KEEP_SHOT:-/dev/null}" 2>/dev/null || true
 

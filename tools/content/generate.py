@@ -6,9 +6,11 @@
 
 What it writes: placeholders.json (every picture's placeholder look), the sprite-sheet
 descriptions (.plist), armatures (Animation/*.ExportJson and their sheets), layouts
-(ZQV_UI/*.ExportJson), particle files and the two data tables. It writes no pictures and no
-sounds: the engine draws each picture from its placeholder until a real PNG or JPEG of the same
-name is dropped into assets/, and plays nothing for a sound file that is not there.
+(ZQV_UI/*.ExportJson), particle files, the two data tables and a placeholder for every sound
+(sounds.py, rendered with sox). It writes no pictures: the engine draws each picture from its
+placeholder until a real PNG or JPEG of the same name is dropped into assets/. Sounds are
+committed files; sox is needed only when a sound's recipe changes (assets/.sound-recipes keeps
+the digest of the recipe each file was rendered from).
 
 Safety: every file it writes is listed with its SHA-256 in assets/.generated. A file that is not
 in that list (a real file someone put there) or that was changed by hand since it was generated
@@ -25,6 +27,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import contentlib as cl  # noqa: E402
+import sounds as snd  # noqa: E402
 
 
 def color_array(hex_color):
@@ -232,10 +235,29 @@ def build_tables(pack):
     return {t["file"]: cl.dumps(t["content"]) for t in pack.manifest["tables"]["tables"]}
 
 
+class Sound:
+    """A sound file to write: rendered from its recipe only when the recipe changed."""
+
+    def __init__(self, entry):
+        self.entry = entry
+        self.recipe = snd.recipe_digest(entry)
+
+    def __eq__(self, other):
+        return isinstance(other, Sound) and self.recipe == other.recipe
+
+
+def build_sounds(pack):
+    return {s["name"]: Sound(s) for s in pack.manifest["sounds"]["sounds"]}
+
+
 def build_all(manifest):
     pack = cl.Pack(manifest)
     files = {}
-    for builder in (build_placeholders, build_sheets, build_armatures, build_layouts, build_particles, build_tables):
+    try:
+        sounds = build_sounds(pack)
+    except snd.SoundError as e:
+        raise cl.ManifestError(str(e)) from e
+    for builder in (build_placeholders, build_sheets, build_armatures, build_layouts, build_particles, build_tables, lambda _: sounds):
         for path, text in builder(pack).items():
             if path in files:
                 raise cl.ManifestError(f"{path} would be written twice")
@@ -250,33 +272,55 @@ def sha256(data):
     return hashlib.sha256(data).hexdigest()
 
 
-def read_list(assets):
+SOUND_RECIPES = ".sound-recipes"
+
+
+def read_digests(assets, name):
+    """A list of "digest name" lines (assets/.generated or assets/.sound-recipes) as {name: digest}."""
     listed = {}
-    path = assets / cl.GENERATED_LIST
+    path = assets / name
     if path.exists():
         for line in path.read_text(encoding="utf-8").splitlines():
             if line.strip() and not line.startswith("#"):
-                digest, name = line.split(" ", 1)
-                listed[name.strip()] = digest
+                digest, rel = line.split(" ", 1)
+                listed[rel.strip()] = digest
     return listed
 
 
+def read_list(assets):
+    return read_digests(assets, cl.GENERATED_LIST)
+
+
+def digests_text(header, entries):
+    return "\n".join(header + [f"{digest} {name}" for name, digest in sorted(entries.items())]) + "\n"
+
+
 def list_text(entries):
-    lines = ["# Files written by tools/content/generate.py, with their SHA-256. The generator overwrites or",
-             "# removes only files listed here and unchanged since; anything else in assets/ is left alone."]
-    lines += [f"{digest} {name}" for name, digest in sorted(entries.items())]
-    return "\n".join(lines) + "\n"
+    return digests_text(["# Files written by tools/content/generate.py, with their SHA-256. The generator overwrites or",
+                         "# removes only files listed here and unchanged since; anything else in assets/ is left alone."], entries)
+
+
+def recipes_text(recipes):
+    return digests_text(["# The digest of the recipe (tools/content/sounds.py) each generated sound was rendered from."], recipes)
 
 
 def apply(assets, files, check_only):
     """Writes the pack (or, with check_only, only works out what would change); returns (changes, kept)."""
     listed = read_list(assets)
+    recipes = read_digests(assets, SOUND_RECIPES)
     changes, kept = [], []
-    new_list = {}
+    new_list, new_recipes = {}, {}
     for rel, text in sorted(files.items()):
-        data = text.encode("utf-8")
         path = assets / rel
-        digest = sha256(data)
+        sound = text if isinstance(text, Sound) else None
+        if sound:
+            new_recipes[rel] = sound.recipe
+            data = None
+            # An unchanged recipe stands for its file as rendered: no sox needed to check or keep it.
+            digest = listed.get(rel) if recipes.get(rel) == sound.recipe else None
+        else:
+            data = text.encode("utf-8")
+            digest = sha256(data)
         if path.exists():
             current = sha256(path.read_bytes())
             if rel not in listed:
@@ -292,7 +336,10 @@ def apply(assets, files, check_only):
             changes.append(f"update {rel}")
         else:
             changes.append(f"write {rel}")
-        new_list[rel] = digest
+        if sound and not check_only:
+            data = snd.render(sound.entry)
+            digest = sha256(data)
+        new_list[rel] = digest or ""
         if not check_only:
             path.parent.mkdir(parents=True, exist_ok=True)
             tmp = path.with_name(path.name + ".tmp")
@@ -311,12 +358,12 @@ def apply(assets, files, check_only):
         changes.append(f"remove {rel}")
         if not check_only:
             path.unlink()
-    list_path = assets / cl.GENERATED_LIST
-    text = list_text(new_list)
-    if not list_path.exists() or list_path.read_text(encoding="utf-8") != text:
-        changes.append(f"update {cl.GENERATED_LIST}")
-        if not check_only:
-            list_path.write_text(text, encoding="utf-8")
+    for name, text in ((cl.GENERATED_LIST, list_text(new_list)), (SOUND_RECIPES, recipes_text(new_recipes))):
+        list_path = assets / name
+        if not list_path.exists() or list_path.read_text(encoding="utf-8") != text:
+            changes.append(f"update {name}")
+            if not check_only:
+                list_path.write_text(text, encoding="utf-8")
     return changes, kept
 
 
@@ -335,7 +382,11 @@ def main(argv=None):
         return 2
     assets = Path(args.assets)
     assets.mkdir(parents=True, exist_ok=True)
-    changes, kept = apply(assets, files, args.check)
+    try:
+        changes, kept = apply(assets, files, args.check)
+    except snd.SoundError as e:
+        print(f"generate.py: {e}", file=sys.stderr)
+        return 2
     for line in kept:
         print(line)
     if args.verbose or args.check:

@@ -13,6 +13,12 @@ import contentlib as cl  # noqa: E402
 import generate  # noqa: E402
 
 
+def shutil_copy(source, target):
+    import shutil
+    target.parent.mkdir(parents=True, exist_ok=True)
+    shutil.copyfile(source, target)
+
+
 def quiet(fn, *args):
     """Runs a generator/checker entry point with its printing sent nowhere."""
     import contextlib
@@ -50,6 +56,33 @@ class GeneratorTest(PackFixture):
         self.assertEqual(self.generate(), 0)
         after = {p: p.read_bytes() for p in self.assets.rglob("*") if p.is_file()}
         self.assertEqual(before, after)
+
+    def test_sounds_are_distinct_small_and_kept_without_sox(self):
+        from unittest import mock
+        repo = cl.DEFAULT_ASSETS
+        sounds = self.manifest["sounds"]["sounds"]
+        datas = [(repo / s["name"]).read_bytes() for s in sounds]
+        self.assertTrue(all(d.startswith(b"OggS") for d in datas))
+        self.assertEqual(len(set(datas)), len(datas), "two sounds came out the same")
+        self.assertLess(sum(len(d) for d in datas), 1 << 20)
+        # The committed sounds check and regenerate on a machine without sox.
+        with mock.patch("shutil.which", return_value=None):
+            self.assertEqual(quiet(generate.main, ["--check"]), 0)
+        # A sound whose recipe changed needs sox, and says so.
+        for s in sounds:
+            shutil_copy(repo / s["name"], self.assets / s["name"])
+        for name in (cl.GENERATED_LIST, generate.SOUND_RECIPES):
+            shutil_copy(repo / name, self.assets / name)
+        recipes = (self.assets / generate.SOUND_RECIPES).read_text().replace(
+            generate.Sound(sounds[0]).recipe, "0" * 64)
+        (self.assets / generate.SOUND_RECIPES).write_text(recipes)
+        with mock.patch("shutil.which", return_value=None):
+            import contextlib
+            import io
+            err = io.StringIO()
+            with contextlib.redirect_stderr(err):
+                self.assertEqual(self.generate(), 2)
+            self.assertIn("sox", err.getvalue())
 
     def test_a_real_file_is_never_overwritten(self):
         real = self.assets / "data" / "ZQV_Growup_Data.json"

@@ -11,6 +11,7 @@
 #include "platform/RunOptions.h"
 #include "platform/main/BackendChoice.h"
 #include "settings/SettingsStore.h"
+#include "ui/FocusNavigator.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,11 +19,33 @@
 #include <memory>
 #include <system_error>
 
-#ifndef ZQV_DEFAULT_ASSETS
-#define ZQV_DEFAULT_ASSETS "assets"
+#ifndef ZQV_VERSION
+#define ZQV_VERSION "unknown"
+#endif
+
+#ifndef ZQV_DATA_FROM_BIN
+#define ZQV_DATA_FROM_BIN "../share/zqv"
 #endif
 
 namespace engine {
+namespace {
+
+// The content pack: share/zqv relative to the binary as installed, or <build>/share/zqv in the
+// build tree; "" when neither holds one. A pack is a directory with placeholders.json.
+std::string findContentPack(const char* argv0, std::string& looked) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    if (ec) return "";
+    for (const char* relative : {ZQV_DATA_FROM_BIN, "../share/zqv"}) {
+        std::filesystem::path dir = (exe.parent_path() / relative).lexically_normal();
+        looked += (looked.empty() ? "" : ", ") + dir.string();
+        if (std::filesystem::is_regular_file(dir / "placeholders.json", ec)) return dir.string();
+    }
+    return "";
+}
+
+} // namespace
 
 namespace {
 
@@ -59,6 +82,10 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
         std::fprintf(stderr, "zqv: %s\n%s", error.c_str(), RunOptions::usage());
         return 2;
     }
+    if (parsed->version) {
+        std::printf("zqv %s\n", ZQV_VERSION);
+        return 0;
+    }
     if (parsed->help) {
         std::fputs(RunOptions::usage(), stdout);
         return 0;
@@ -66,7 +93,16 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
     RunOptions& options = RunOptions::current();
     options = *parsed;
     setLogVerbose(options.verbose);
-    FileUtils::shared().setAssetsRoot(options.assetsDir.empty() ? ZQV_DEFAULT_ASSETS : options.assetsDir);
+    std::string assets = options.assetsDir;
+    if (assets.empty()) {
+        std::string looked;
+        assets = findContentPack(argv[0], looked);
+        if (assets.empty()) {
+            std::fprintf(stderr, "zqv: no content pack found (looked in %s); give one with --assets DIR\n", looked.c_str());
+            return 1;
+        }
+    }
+    FileUtils::shared().setAssetsRoot(assets);
     if (options.seed) Random::forceSeed(options.seed);
 
     // The demo never touches the player's own saves, and leaves nothing behind.
@@ -78,12 +114,14 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
 
     auto backend = makeBackend(options, error);
     if (!backend) {
+        // 3: no window could be opened (make run falls back to the headless demo on it).
         std::fprintf(stderr, "zqv: %s\n", error.c_str());
-        return 1;
+        return options.headless ? 1 : 3;
     }
     AudioEngine::shared().setBackend(makeAudioBackend(options));
     // Headless runs are reproducible frame by frame; the window never stalls on a loader.
     Director::instance().setWaitForBackgroundWork(options.headless);
+    ui::FocusNavigator::install();
     std::unique_ptr<Application> app(makeApplication());
     long ran = AppRunner::run(*app, *backend, options.frames);
     int code = 0;

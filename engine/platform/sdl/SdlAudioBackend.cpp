@@ -2,27 +2,68 @@
 
 #include "base/Log.h"
 #include "files/FileUtils.h"
+#include "platform/RunOptions.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <numbers>
+#include <unistd.h>
 
 namespace engine {
+namespace {
+
+// Sends what is written to stderr to /dev/null while it lives (not with --verbose): the sound
+// library's own complaints, which ALSA prints straight to the terminal on a machine without a
+// sound card, while the one info line of ours says what happened.
+class QuietStderr {
+public:
+    QuietStderr() {
+        if (RunOptions::current().verbose) return;
+        std::fflush(stderr);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0) return;
+        saved_ = ::dup(STDERR_FILENO);
+        if (saved_ >= 0) ::dup2(null, STDERR_FILENO);
+        ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+} // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(bool blips) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logInfo(std::string("no audio device (") + SDL_GetError() + "); playing without sound");
-        return nullptr;
+    std::string problem;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            problem = SDL_GetError();
+        } else {
+            Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                problem = Mix_GetError();
+                Mix_Quit();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+        }
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logInfo(std::string("no audio device (") + Mix_GetError() + "); playing without sound");
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!problem.empty()) {
+        logInfo("no audio device (" + problem + "); playing without sound");
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);
@@ -39,6 +80,16 @@ SdlAudioBackend::~SdlAudioBackend() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioBackend::reportMissing(const std::string& file) {
+    if (!reported_.insert(file).second) return;
+    if (!missingReported_) {
+        missingReported_ = true;
+        logInfo("sound \"" + file + "\" is not in the assets; sounds whose file is missing stay silent");
+    } else {
+        logDebug("sound \"" + file + "\" is not in the assets");
+    }
 }
 
 void SdlAudioBackend::reportUnreadable(const std::string& file, const char* what) {
@@ -83,7 +134,7 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& file) {
             std::string wav = blipWav(file);
             chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
         } else {
-            FileUtils::shared().reportMissing(file, "sound file not found in the assets");
+            reportMissing(file);
         }
     } else {
         chunk = Mix_LoadWAV(path.c_str());
@@ -97,10 +148,11 @@ Mix_Music* SdlAudioBackend::musicFor(const std::string& file) {
     if (music_ && musicFile_ == file) return music_;
     std::string path = FileUtils::shared().fullPathForFilename(file);
     if (path.empty()) {
-        FileUtils::shared().reportMissing(file, "music file not found in the assets");
+        reportMissing(file);
         return nullptr;
     }
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    // By its contents: a placeholder named .mp3 may hold Ogg Vorbis.
+    Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
     if (!music) {
         reportUnreadable(file, "music");
         return nullptr;
@@ -139,10 +191,15 @@ unsigned SdlAudioBackend::playEffect(const std::string& file, bool loop, float /
     if (!chunk) return 0;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return 0; // every channel busy: this effect is dropped
-    Mix_Volume(channel, int(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(channel, int(std::lround(std::clamp(gain, 0.0f, 1.0f) * effectVolume_ * MIX_MAX_VOLUME)));
     float p = std::clamp(pan, -1.0f, 1.0f);
     Mix_SetPanning(channel, uint8_t(std::lround(255 * std::min(1.0f, 1 - p))), uint8_t(std::lround(255 * std::min(1.0f, 1 + p))));
     return unsigned(channel) + 1;
+}
+
+void SdlAudioBackend::setVolumes(float music, float effects) {
+    effectVolume_ = std::clamp(effects, 0.0f, 1.0f);
+    Mix_VolumeMusic(int(std::lround(std::clamp(music, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void SdlAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }

@@ -119,6 +119,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings, std::st
     backend->trustVsync_ = !isSoftware && vsync && refresh >= 59 && refresh <= 61;
     backend->view_ = std::make_unique<View>("ZQV");
     backend->syncFrameSize();
+    backend->openControllers();
     logInfo("window " + std::to_string(width) + "x" + std::to_string(height) + ", renderer " + (info.name ? info.name : "?") +
             (isSoftware ? " (software: " + why + ")" : "") + ", " +
             (backend->trustVsync_ ? "paced by vsync" : "paced to 60 Hz by the clock"));
@@ -126,6 +127,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings, std::st
 }
 
 SdlBackend::~SdlBackend() {
+    closeControllers();
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -133,6 +135,7 @@ SdlBackend::~SdlBackend() {
 
 View* SdlBackend::createView(const std::string& title) {
     SDL_SetWindowTitle(window_, title.c_str());
+    setWindowIcon();
     view_ = std::make_unique<View>(title, view_->getFrameSize());
     if (!shown_) {
         SDL_ShowWindow(window_);
@@ -189,19 +192,7 @@ bool SdlBackend::pumpEvents() {
 
 bool SdlBackend::handleEvent(const SDL_Event& event) {
     Director& director = Director::instance();
-    auto keyCode = [](SDL_Keycode key) {
-        switch (key) {
-        case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK: return KeyCode::Back;
-        case SDLK_MENU: return KeyCode::Menu;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Enter;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_F12: return KeyCode::F12;
-        default: return KeyCode::None;
-        }
-    };
+    if (handleKeyOrPad(event)) return true;
     switch (event.type) {
     case SDL_QUIT:
         return false;
@@ -213,6 +204,7 @@ bool SdlBackend::handleEvent(const SDL_Event& event) {
             syncFrameSize();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            releaseHeldKeys();
             if (mouseDown_) {
                 mouseDown_ = false;
                 SDL_CaptureMouse(SDL_FALSE);
@@ -290,16 +282,6 @@ bool SdlBackend::handleEvent(const SDL_Event& event) {
             director.touchEnded(view_->frameToDesign({event.tfinger.x * f.width, event.tfinger.y * f.height}));
         }
         break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        if (event.key.repeat) break;
-        KeyCode code = keyCode(event.key.keysym.sym);
-        if (code == KeyCode::F12 && event.type == SDL_KEYDOWN) screenshotAsked_ = true;
-        if (code == KeyCode::None) break;
-        if (event.type == SDL_KEYDOWN) director.keyPressed(code);
-        else director.keyReleased(code);
-        break;
-    }
     default:
         break;
     }
@@ -311,16 +293,7 @@ void SdlBackend::present() {
         SDL_ShowWindow(window_);
         shown_ = true;
     }
-    if (screenshotAsked_) {
-        screenshotAsked_ = false;
-        std::string path = "zqv-screenshot-" + std::to_string(Director::instance().getFrameCount()) + ".png";
-        if (renderer_->saveFramePng(path)) {
-            std::error_code ec;
-            auto absolute = std::filesystem::absolute(path, ec);
-            lastShot_ = ec ? path : absolute.string();
-            logInfo("screenshot saved: " + lastShot_);
-        }
-    }
+    if (screenshotAsked_) saveAskedScreenshot();
     SDL_RenderPresent(renderer_->sdlRenderer());
     pace();
 }

@@ -3,10 +3,12 @@
 // at 60 Hz and F12 screenshots. See docs/platform.md for the rules.
 #pragma once
 
+#include "input/KeyCode.h"
 #include "platform/Backend.h"
 #include "platform/View.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -52,7 +54,7 @@ public:
     bool isInBackground() const { return background_; }
     /// Whether frames are drawn by SDL's software renderer.
     bool isSoftwareRenderer() const;
-    /// The path of the last F12 screenshot, or "".
+    /// The path of the last F12 screenshot (the data directory's "screenshots" folder), or "".
     const std::string& lastScreenshot() const { return lastShot_; }
 
 private:
@@ -63,6 +65,19 @@ private:
     void setBackground(bool background);
     void pace();
 
+    // Keys, game controllers, screenshots and the icon (SdlDesktop.cpp).
+    static constexpr int kFromKeyboard = 1, kFromPadButton = 2, kFromStick = 4;
+    bool handleKeyOrPad(const SDL_Event& event);
+    void openControllers();
+    void closeControllers();
+    void openController(int deviceIndex);
+    void hold(KeyCode code, int source);
+    void letGo(KeyCode code, int source);
+    void releaseHeldKeys();
+    void stickMoved(int axis, int value);
+    void saveAskedScreenshot();
+    void setWindowIcon();
+
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<View> view_;
@@ -72,6 +87,11 @@ private:
     bool fingerDown_ = false;
     int64_t finger_ = 0;
     bool screenshotAsked_ = false;
+    bool windowSizeShot_ = false;
+    std::map<KeyCode, int> held_;      ///< keys and pad buttons down, by the sources holding them
+    std::map<int, void*> controllers_; ///< open game controllers by joystick instance id
+    bool controllersOpen_ = false;
+    int stickX_ = 0, stickY_ = 0; ///< the left stick's direction: -1, 0 or 1
     std::string lastShot_;
     bool trustVsync_ = false;
     uint64_t deadline_ = 0;

@@ -97,7 +97,10 @@ TEST(ScriptParserTest, NamesFileLineAndReason) {
     EXPECT_EQ(errorOf("quit now\n"), "s.zqs:1: quit takes 0 arguments, not 1 (quit)");
     EXPECT_EQ(errorOf("wait\n"), "s.zqs:1: wait takes 1 argument, not 0 (wait FRAMES)");
     EXPECT_EQ(errorOf("tap x 2\n"), "s.zqs:1: \"x\" is not a coordinate (tap X Y)");
-    EXPECT_EQ(errorOf("key escape\n"), "s.zqs:1: \"escape\" is not a key (back, menu, enter, space, f12) (key NAME)");
+    EXPECT_EQ(
+        errorOf("key escape\n"),
+        "s.zqs:1: \"escape\" is not a key (back, menu, enter, space, f12, up, down, left, right, tab, p, v, x, z, c, pad-a, "
+        "pad-b, pad-x, pad-y, pad-start, pad-select, pad-lb, pad-rb, pad-up, pad-down, pad-left, pad-right) (key NAME)");
     EXPECT_EQ(errorOf("set money float 1\n"), "s.zqs:1: \"float\" is not a type (int or bool) (set KEY int|bool VALUE)");
     EXPECT_EQ(errorOf("expect a ~ 1\n"), "s.zqs:1: \"~\" is not a comparison (one of == != < <= > >=) (expect PATH OP VALUE)");
 }
