@@ -325,11 +325,33 @@ TEST(SettingsStore, FailedWriteReturnsFalseAndKeepsOldValue) {
     EXPECT_TRUE(log.problems().empty());
 }
 
+// Leaves a real crash image: a child sets the values and dies without closing, so they sit in the -wal.
+void crashAfterSetting(const std::string& dir, const Entries& values) {
+    const int code = exitCodeOfChild([&] {
+        SettingsStore store;
+        if (store.open(dir).status != OpenStatus::Ok) {
+            return 2;
+        }
+        for (const auto& [key, value] : values) {
+            if (!store.setInt(key, static_cast<int>(value))) {
+                return 3;
+            }
+        }
+        std::fflush(stdout);
+        ::_exit(0); // no close, no destructors: the -wal stays as a crash leaves it
+    });
+    ASSERT_EQ(code, 0);
+    ASSERT_TRUE(fs::exists(dir + "/settings.sqlite-wal"));
+}
+
 // Locations the store cannot write to: it must still come up, in memory, and leave the files alone.
+// Where the saved file can still be read, the game plays with its values.
 struct PlaceCase {
     const char* name;
     std::string (*prepare)(const ScratchDir& scratch); // returns the data directory to open
     bool needsUnprivileged;                            // permission bits that root would ignore
+    OpenStatus status = OpenStatus::InMemory;
+    int volume = 0; // what the store reads at open
 };
 
 std::string storeWithVolume(const ScratchDir& scratch) {
@@ -362,7 +384,16 @@ const PlaceCase kPlaceCases[] = {
          fs::permissions(dir, fs::perms(0555));
          return dir;
      },
-     true},
+     true, OpenStatus::ReadOnly, 9},
+    {"ReadOnlyDirectoryWithLeftoverWal",
+     [](const ScratchDir& scratch) {
+         const std::string dir = scratch.sub("data");
+         crashAfterSetting(dir, {{"volume", 9}});
+         fs::permissions(scratch.root(), fs::perms(0755));
+         fs::permissions(dir, fs::perms(0555));
+         return dir;
+     },
+     true, OpenStatus::ReadOnly, 9},
     {"ReadOnlyDatabaseFile",
      [](const ScratchDir& scratch) {
          const std::string dir = storeWithVolume(scratch);
@@ -371,7 +402,7 @@ const PlaceCase kPlaceCases[] = {
          fs::permissions(dir + "/settings.sqlite", fs::perms(0444));
          return dir;
      },
-     true},
+     true, OpenStatus::ReadOnly, 9},
 };
 
 void PrintTo(const PlaceCase& place, std::ostream* out) {
@@ -395,7 +426,7 @@ TEST_P(SettingsFallback, RunsInMemoryAndTouchesNothing) {
         LogCapture log;
         SettingsStore store;
         const SettingsStore::OpenResult result = store.open(dir);
-        EXPECT_EQ(result.status, OpenStatus::InMemory) << result.message;
+        EXPECT_EQ(result.status, place.status) << result.message;
         EXPECT_THAT(result.message, HasSubstr(dir));
         EXPECT_THAT(result.message, HasSubstr("will not be saved"));
         const auto problems = log.problems();
@@ -406,7 +437,7 @@ TEST_P(SettingsFallback, RunsInMemoryAndTouchesNothing) {
         }
         EXPECT_TRUE(store.isOpen());
         EXPECT_FALSE(store.isPersistent());
-        EXPECT_EQ(store.getInt("volume"), 0) << "the fallback starts from defaults";
+        EXPECT_EQ(store.getInt("volume"), place.volume) << "the saved progress, or defaults when there is none to read";
         EXPECT_TRUE(store.setInt("volume", 3));
         EXPECT_EQ(store.getInt("volume"), 3);
         return 0;
@@ -520,25 +551,6 @@ void editFile(const std::string& file, const std::function<void(std::string&)>& 
     ASSERT_TRUE(bytes.has_value()) << file;
     edit(*bytes);
     writeFile(file, *bytes);
-}
-
-// Leaves a real crash image: a child sets the values and dies without closing, so they sit in the -wal.
-void crashAfterSetting(const std::string& dir, const Entries& values) {
-    const int code = exitCodeOfChild([&] {
-        SettingsStore store;
-        if (store.open(dir).status != OpenStatus::Ok) {
-            return 2;
-        }
-        for (const auto& [key, value] : values) {
-            if (!store.setInt(key, static_cast<int>(value))) {
-                return 3;
-            }
-        }
-        std::fflush(stdout);
-        ::_exit(0); // no close, no destructors: the -wal stays as a crash leaves it
-    });
-    ASSERT_EQ(code, 0);
-    ASSERT_TRUE(fs::exists(dir + "/settings.sqlite-wal"));
 }
 
 const Entries kTornWalValues = {{"volume", 11}, {"after.crash", 5}};
