@@ -575,6 +575,17 @@ bool SettingsStore::writeEntries(const Entries& entries) {
 }
 
 SettingsStore::Attempt SettingsStore::openFile(const std::string& file, const Seal* before) {
+    Attempt attempt = openChecked(file, before);
+    // The file alone passed its check (peekSeal), so damage that shows once its -wal is replayed
+    // comes from the -wal: SQLite never damages a file with its own log.
+    if (before != nullptr && (attempt.verdict == Verdict::Damaged || attempt.verdict == Verdict::Mismatch)) {
+        attempt = {Verdict::ForeignLog,
+                   "does not fit " + file + " (replayed, it leaves the file damaged: " + attempt.reason + ")"};
+    }
+    return attempt;
+}
+
+SettingsStore::Attempt SettingsStore::openChecked(const std::string& file, const Seal* before) {
     std::error_code ec;
     if (fs::file_size(file, ec) == 0 && !ec) {
         return {Verdict::Damaged, "the file is empty"};
@@ -896,7 +907,8 @@ bool SettingsStore::moveLogAside(std::string& movedTo, std::string& error) {
     return false;
 }
 
-// The seal of the file as it is without its -wal, read from a copy that has none beside it.
+// The seal of the file as it is without its -wal, read from a copy that has none beside it; false
+// when there is no -wal, or the file alone is damaged or has no seal (then the -wal is trusted).
 bool SettingsStore::peekSeal(Seal& seal) {
     std::error_code ec;
     if (fs::file_size(path_ + "-wal", ec) == 0 || ec) {
@@ -909,9 +921,11 @@ bool SettingsStore::peekSeal(Seal& seal) {
     if (!ec) {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(literalName(copy).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            std::vector<std::string> rows;
             std::uint64_t checksum = 0;
-            int rc = SQLITE_OK;
-            found = readSeal(db, seal.store, seal.generation, checksum, rc) && rc == SQLITE_OK;
+            int rc = queryTexts(db, "PRAGMA quick_check", rows);
+            found = rc == SQLITE_OK && !rows.empty() && rows.front() == "ok" &&
+                    readSeal(db, seal.store, seal.generation, checksum, rc) && rc == SQLITE_OK;
         }
         sqlite3_close(db); // a file that cannot be peeked at is left to the full check
     }

@@ -118,7 +118,9 @@ private:
     };
     using Entries = std::map<std::string, Entry, std::less<>>;
 
+    /// Opens and checks `file`; `before` is its seal without the -wal, when one was there to compare.
     Attempt openFile(const std::string& file, const Seal* before);
+    Attempt openChecked(const std::string& file, const Seal* before);
     Attempt loadEntries(bool& sealed, Seal& seal, std::uint64_t& storedChecksum);
     Attempt prepareStatements();
     Attempt createFresh();
