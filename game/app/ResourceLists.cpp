@@ -229,7 +229,8 @@ std::vector<std::string> neededFiles() {
             files.emplace_back(name);
         }
     }
-    std::sort(files.begin(), files.end());
-    files.erase(std::unique(files.begin(), files.end()), files.end());
+    // The catalog first: without it every picture is missing, and it is the one to name.
+    std::sort(files.begin() + 1, files.end());
+    files.erase(std::unique(files.begin() + 1, files.end()), files.end());
     return files;
 }
