@@ -1,7 +1,5 @@
 #include "cache/ImageInfo.h"
 
-#include "files/FileUtils.h"
-
 #include <array>
 #include <cstdint>
 
@@ -91,13 +89,6 @@ std::optional<ImageInfo> ImageInfo::fromBytes(std::string_view b) {
         }
     }
     return std::nullopt;
-}
-
-std::optional<ImageInfo> ImageInfo::fromFile(const std::string& path) {
-    // The header is within the first few kilobytes except for JPEGs with large metadata.
-    auto bytes = FileUtils::readFile(path, 64u << 20);
-    if (!bytes) return std::nullopt;
-    return fromBytes(*bytes);
 }
 
 } // namespace engine

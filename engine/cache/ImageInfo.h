@@ -1,4 +1,4 @@
-// Reads the pixel size of a PNG or JPEG file from its header, without decoding it.
+// The pixel size of a PNG or JPEG picture from its header, and whether the file can be used.
 #pragma once
 
 #include <cstddef>
@@ -30,8 +30,6 @@ public:
 
     /// The size from `bytes` of a PNG or baseline/progressive JPEG file; nullopt if neither or broken.
     static std::optional<ImageInfo> fromBytes(std::string_view bytes);
-    /// The same for the file at `path`.
-    static std::optional<ImageInfo> fromFile(const std::string& path);
 };
 
 } // namespace engine

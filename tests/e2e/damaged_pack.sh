@@ -45,5 +45,9 @@ for entry in "$work/missing|does not exist" "$work/file|is not a directory" "$wo
         echo "FAIL (--assets $dir): exit $got, wanted 2 with one line /$message/:"; echo "$out"; status=1
     fi
 done
+out=$("$validate" "$work/empty" 2>&1); got=$?
+if [ "$got" -ne 1 ] || ! grep -q "is empty" <<<"$out"; then
+    echo "FAIL (zqv-validate on an empty directory): exit $got:"; echo "$out"; status=1
+fi
 [ "$status" -eq 0 ] && echo "damaged packs: every case refused"
 exit $status
