@@ -57,7 +57,9 @@ std::string ImageInfo::problem(std::string_view bytes, bool complete) {
     if (info->tooLarge()) return info->tooLargeText();
     if (!complete) return "";
     bool png = bytes[0] == '\x89';
-    bool whole = png ? pngComplete(bytes) : bytes.size() >= 2 && bytes.substr(bytes.size() - 2) == "\xFF\xD9";
+    // Some cameras append data after a JPEG's end marker, so it need not be the last two bytes.
+    size_t end = bytes.rfind("\xFF\xD9");
+    bool whole = png ? pngComplete(bytes) : end != std::string_view::npos && end > 2;
     return whole ? "" : png ? "is a damaged or cut-short PNG picture" : "is a cut-short JPEG picture (no end marker)";
 }
 

@@ -139,6 +139,8 @@ TEST_F(CacheTest, PicturesAreCheckedWholeByTheValidatorsCheck) {
         {"GIF89a", "is not a readable PNG or JPEG picture"},
         {pngHeader(4097, 8), "is too large (4097 x 8 pixels"},
         {std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x02\x00\x03\x03", 12) + std::string(16, '\0'), "no end marker"},
+        {std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x02\x00\x03\x03", 12) + std::string(16, '\0') + "\xFF\xD9" + "trailer",
+         ""},
     };
     for (const Case& c : cases) {
         const std::string problem = ImageInfo::problem(c.bytes, true);
