@@ -19,9 +19,10 @@ seed SheetFuzz "$root"/assets/placeholders.json "$root"/assets/*.plist
 seed LayoutFuzz "$root"/assets/ZQV_UI/*.ExportJson "$root"/tests/data/ui/ZQV_UI/*.ExportJson
 seed ArmatureFuzz "$root"/assets/Animation/*.ExportJson "$root"/tests/data/armature/*.ExportJson
 if [ -x "$build/fuzz/ParticleFuzz" ]; then seed ParticleFuzz "$root"/assets/particle/*.plist; fi
+seed PictureFuzz
 
 status=0
-for target in TableFuzz SheetFuzz LayoutFuzz ArmatureFuzz ParticleFuzz; do
+for target in TableFuzz SheetFuzz LayoutFuzz ArmatureFuzz ParticleFuzz PictureFuzz; do
     bin=$build/fuzz/$target
     [ -x "$bin" ] || continue
     echo "== $target for ${seconds}s"

@@ -53,6 +53,7 @@ std::optional<PlaceholderSpec> PlaceholderCatalog::find(const std::string& name)
 }
 
 bool PlaceholderCatalog::loadFromText(const std::string& text, const std::string& fileName, std::string& error) {
+    loaded_ = true; // this text is the catalog now, whatever the assets hold
     JsonDocument doc;
     if (!doc.parse(text, fileName)) {
         error = doc.error();

@@ -28,7 +28,10 @@ public:
     /// Forgets everything; the next find() reads the file again.
     void reset();
     size_t size() const { return specs_.size(); }
-    const std::map<std::string, PlaceholderSpec>& entries() { ensureLoaded(); return specs_; }
+    const std::map<std::string, PlaceholderSpec>& entries() {
+        ensureLoaded();
+        return specs_;
+    }
 
 private:
     void ensureLoaded();

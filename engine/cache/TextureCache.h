@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/RefPtr.h"
+#include "cache/ImageInfo.h"
 #include "render/Texture.h"
 
 #include <map>
@@ -24,8 +25,15 @@ public:
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
 
+    /// What the cached pictures take decoded, in bytes (bounded by ImageInfo::kMaxTotalBytes).
+    size_t decodedBytes() const { return decodedBytes_; }
+
 private:
+    /// False (reported as too large) when `info` would take the cache past its total.
+    bool fitsBudget(const std::string& name, const ImageInfo& info);
+
     std::map<std::string, RefPtr<Texture>> textures_;
+    size_t decodedBytes_ = 0;
 };
 
 } // namespace engine

@@ -1,18 +1,29 @@
 #include "platform/RunOptions.h"
 
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace engine {
 namespace {
 
-template <class T>
-bool parseNumber(const char* text, T& out) {
+enum class NumberText { Ok, NotANumber, OutOfRange };
+
+template <class T> NumberText parseNumber(const char* text, T& out) {
     const char* end = text + std::strlen(text);
     auto result = std::from_chars(text, end, out);
-    return result.ec == std::errc() && result.ptr == end;
+    if (result.ptr != end || text == end) return NumberText::NotANumber;
+    if (result.ec == std::errc::result_out_of_range) return NumberText::OutOfRange;
+    return result.ec == std::errc() ? NumberText::Ok : NumberText::NotANumber;
 }
+
+// srand48 keeps the low 32 bits of its seed, so larger seeds would silently play as smaller ones.
+constexpr long kMaxSeed = 4294967295L;
+constexpr float kMinWindowScale = 0.1f;
+constexpr float kMaxWindowScale = 8.0f;
 
 } // namespace
 
@@ -62,59 +73,93 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
             return true;
         };
         const char* v = nullptr;
+        // Every value names a file, a directory or a scene: an empty one is a mistake, never "the default".
         auto text = [&](std::string& out) {
             if (!value(v)) return false;
+            if (*v == '\0') {
+                error = arg + " needs a value, not an empty one";
+                return false;
+            }
             out = v;
             return true;
         };
-        auto number = [&](auto& out) {
+        // A whole number from `low` to `high`; `range` words the limits for the message.
+        auto number = [&](auto& out, long long low, long long high, const std::string& range) {
             if (!value(v)) return false;
-            if (!parseNumber(v, out)) {
-                error = arg + ": \"" + v + "\" is not a number";
+            long long parsed = 0;
+            NumberText read = parseNumber(v, parsed);
+            if (read == NumberText::Ok && (parsed < low || parsed > high)) read = NumberText::OutOfRange;
+            if (read != NumberText::Ok) {
+                error = arg + ": \"" + v + "\" " +
+                        (read == NumberText::OutOfRange ? "is out of range (" + range + ")" : "is not a whole number");
                 return false;
             }
+            out = static_cast<std::remove_reference_t<decltype(out)>>(parsed);
             return true;
         };
         bool ok = true;
-        if (arg == "--headless") o.headless = true;
-        else if (arg == "--demo") o.demo = o.headless = true;
-        else if (arg == "--mute") o.mute = true;
-        else if (arg == "--blips") o.blips = true;
-        else if (arg == "--fullscreen") o.fullscreen = true;
-        else if (arg == "--verbose") o.verbose = true;
-        else if (arg == "--help" || arg == "-h") o.help = true;
-        else if (arg == "--version") o.version = true;
-        else if (arg == "--music-volume" || arg == "--effect-volume") {
-            int& volume = arg == "--music-volume" ? o.musicVolume : o.effectVolume;
-            ok = number(volume) && ((volume >= 0 && volume <= 100) || (error = arg + " must be 0 to 100", false));
-        }
-        else if (arg == "--frames") ok = number(o.frames) && (o.frames >= 0 || (error = "--frames must be 0 or more", false));
-        else if (arg == "--screenshot") ok = text(o.screenshot);
-        else if (arg == "--screenshot-dir") ok = text(o.screenshotDir);
+        if (arg == "--headless")
+            o.headless = true;
+        else if (arg == "--demo")
+            o.demo = o.headless = true;
+        else if (arg == "--mute")
+            o.mute = true;
+        else if (arg == "--blips")
+            o.blips = true;
+        else if (arg == "--fullscreen")
+            o.fullscreen = true;
+        else if (arg == "--verbose")
+            o.verbose = true;
+        else if (arg == "--help" || arg == "-h")
+            o.help = true;
+        else if (arg == "--version")
+            o.version = true;
+        else if (arg == "--music-volume")
+            ok = number(o.musicVolume, 0, 100, "0 to 100");
+        else if (arg == "--effect-volume")
+            ok = number(o.effectVolume, 0, 100, "0 to 100");
+        else if (arg == "--frames")
+            ok = number(o.frames, 0, LONG_MAX, "0 or more");
+        else if (arg == "--screenshot")
+            ok = text(o.screenshot);
+        else if (arg == "--screenshot-dir")
+            ok = text(o.screenshotDir);
         else if (arg == "--seed") {
             long s = 0;
-            ok = number(s);
+            ok = number(s, 0, kMaxSeed, "0 to " + std::to_string(kMaxSeed));
             if (ok) o.seed = s;
-        } else if (arg == "--data-dir") ok = text(o.dataDir);
-        else if (arg == "--assets") ok = text(o.assetsDir);
+        } else if (arg == "--data-dir")
+            ok = text(o.dataDir);
+        else if (arg == "--assets")
+            ok = text(o.assetsDir);
         else if (arg == "--window-scale") {
             ok = value(v);
             if (ok) {
                 char* end = nullptr;
                 o.windowScale = std::strtof(v, &end);
-                if (*end != '\0' || o.windowScale <= 0 || o.windowScale > 8) {
-                    error = "--window-scale: \"" + std::string(v) + "\" is not a factor between 0 and 8";
+                // NaN fails both comparisons, so the test is written to accept only what is in range.
+                const bool inRange = o.windowScale >= kMinWindowScale && o.windowScale <= kMaxWindowScale;
+                if (end == v || *end != '\0' || !std::isfinite(o.windowScale) || !inRange) {
+                    error = "--window-scale: \"" + std::string(v) + "\" is not a factor from 0.1 to 8";
                     ok = false;
                 }
             }
-        } else if (arg == "--scene") ok = text(o.scene);
-        else if (arg == "--layout") ok = text(o.layout);
-        else if (arg == "--level") ok = number(o.level) && ((o.level >= 1 && o.level <= 6) || (error = "--level must be 1 to 6", false));
-        else if (arg == "--character") ok = number(o.character) && ((o.character >= 1 && o.character <= 4) || (error = "--character must be 1 to 4", false));
-        else if (arg == "--spawn") ok = text(o.spawn);
-        else if (arg == "--script") ok = text(o.script);
-        else if (arg == "--record") ok = text(o.record);
-        else if (arg == "--replay") ok = text(o.replay);
+        } else if (arg == "--scene")
+            ok = text(o.scene);
+        else if (arg == "--layout")
+            ok = text(o.layout);
+        else if (arg == "--level")
+            ok = number(o.level, 1, 6, "1 to 6");
+        else if (arg == "--character")
+            ok = number(o.character, 1, 4, "1 to 4");
+        else if (arg == "--spawn")
+            ok = text(o.spawn);
+        else if (arg == "--script")
+            ok = text(o.script);
+        else if (arg == "--record")
+            ok = text(o.record);
+        else if (arg == "--replay")
+            ok = text(o.replay);
         else {
             error = "unknown option " + arg;
             ok = false;
@@ -127,6 +172,11 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
     }
     if (!o.spawn.empty() && o.level == 0) {
         error = "--spawn needs --level and --character";
+        return std::nullopt;
+    }
+    // Headless, only the frame count, a script or a replay ends the run, and the picture is taken at the end.
+    if (!o.screenshot.empty() && o.headless && !o.demo && o.frames < 0 && o.script.empty() && o.replay.empty()) {
+        error = "--screenshot needs --frames N (or a --script or --replay that ends the run) when headless";
         return std::nullopt;
     }
     return o;

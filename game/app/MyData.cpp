@@ -1,6 +1,7 @@
 #include "app/MyData.h"
 
 #include "base/Log.h"
+#include "data/ContentValidator.h"
 
 MyData* MyData::sharedMyData() {
     static MyData* data = new MyData();
@@ -11,6 +12,13 @@ bool MyData::parse(const std::string& path) {
     failed_ = !doc_.loadFile(path);
     if (failed_ && reported_.insert(path).second) {
         engine::logError("data table " + doc_.error() + " (its values read as 0)");
+    }
+    // A member that is not a whole number in the int range reads as 0 (getInt); say which.
+    if (!failed_) {
+        if (std::string problem = engine::ContentValidator::checkTable(doc_, path);
+            !problem.empty() && reported_.insert(path).second) {
+            engine::logError("data table " + problem + " (such values read as 0)");
+        }
     }
     return !failed_;
 }

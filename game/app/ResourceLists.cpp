@@ -1,5 +1,8 @@
 #include "app/ResourceLists.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 FrameAnimationLoad files(const char* name, const char* pattern, int last, float delay = 0.15f, bool endless = true) {
@@ -46,25 +49,31 @@ const std::vector<FrameAnimationLoad>& tailAnimations() {
     return list;
 }
 
-ArmatureLoad enemy(int n) { return {"ZQV_Enemy_AnimalArmature" + std::to_string(n), 1}; }
-ArmatureLoad plane(int n) { return {"ZQV_Enemy_PlaneArmature" + std::to_string(n), 1}; }
-ArmatureLoad boss(int n, int sheets = 1) { return {"ZQV_Boos_Armature" + std::to_string(n), sheets}; }
+ArmatureLoad enemy(int n) {
+    return {"ZQV_Enemy_AnimalArmature" + std::to_string(n), 1};
+}
+ArmatureLoad plane(int n) {
+    return {"ZQV_Enemy_PlaneArmature" + std::to_string(n), 1};
+}
+ArmatureLoad boss(int n, int sheets = 1) {
+    return {"ZQV_Boos_Armature" + std::to_string(n), sheets};
+}
 const ArmatureLoad kLaser{"ZQV_Effect_Laser_Armature1", 1};
 const ArmatureLoad kAirdrop{"ZQV_Effect_Airdrop_Armature", 1};
 
 } // namespace
 
 const std::vector<std::string>& preloadedMusic() {
-    static const std::vector<std::string> list = {"sound/menu.mp3",        "sound/passSound1.mp3", "sound/passSound2.mp3",
-                                                  "sound/passSound3.mp3",  "sound/boss1.mp3",      "sound/moneyBGM.mp3"};
+    static const std::vector<std::string> list = {"sound/menu.mp3",       "sound/passSound1.mp3", "sound/passSound2.mp3",
+                                                  "sound/passSound3.mp3", "sound/boss1.mp3",      "sound/moneyBGM.mp3"};
     return list;
 }
 
 const std::vector<std::string>& preloadedEffects() {
     static const std::vector<std::string> list = [] {
-        std::vector<std::string> l = {"sound/bossDead.mp3", "sound/attack.mp3",     "sound/dead.mp3",     "sound/enterymoney.mp3",
-                                      "sound/explode.mp3",  "sound/getProp.mp3",    "sound/warning.mp3",  "sound/win.mp3",
-                                      "sound/win1.mp3",     "sound/yun.mp3",        "sound/redGem.ogg",   "sound/blueGem.ogg",
+        std::vector<std::string> l = {"sound/bossDead.mp3", "sound/attack.mp3",      "sound/dead.mp3",    "sound/enterymoney.mp3",
+                                      "sound/explode.mp3",  "sound/getProp.mp3",     "sound/warning.mp3", "sound/win.mp3",
+                                      "sound/win1.mp3",     "sound/yun.mp3",         "sound/redGem.ogg",  "sound/blueGem.ogg",
                                       "sound/starGem.ogg",  "sound/daodansheng.ogg", "sound/KVSpeak.mp3", "sound/MLSpeak.mp3",
                                       "sound/PYSpeak.mp3"};
         for (int i = 1; i <= 6; ++i) l.push_back("sound/NPCDead_0" + std::to_string(i) + ".mp3");
@@ -123,10 +132,14 @@ const LoadingPass& loadingPass(int target) {
     }();
     static const LoadingPass none;
     switch (target) {
-    case 1: return first;
-    case 2: return second;
-    case 3: return third;
-    default: return none;
+    case 1:
+        return first;
+    case 2:
+        return second;
+    case 3:
+        return third;
+    default:
+        return none;
     }
 }
 
@@ -136,7 +149,8 @@ LoadingPass battleLoadingPass(int level) {
         {kLaser, enemy(12), enemy(3), enemy(16), enemy(9), enemy(8), enemy(4), boss(2)},
         {kAirdrop, enemy(13), enemy(8), enemy(1), enemy(16), enemy(3), enemy(4), enemy(14), enemy(2), boss(5)},
         {enemy(13), enemy(1), enemy(16), enemy(4), plane(1), plane(4), enemy(9), enemy(7), boss(4)},
-        {kAirdrop, kLaser, enemy(1), enemy(16), enemy(4), plane(1), plane(4), enemy(7), enemy(9), enemy(15), boss(3, 2), enemy(2), enemy(10)},
+        {kAirdrop, kLaser, enemy(1), enemy(16), enemy(4), plane(1), plane(4), enemy(7), enemy(9), enemy(15), boss(3, 2), enemy(2),
+         enemy(10)},
         {kLaser, boss(1, 2), boss(3, 2), boss(2), boss(4), boss(5), boss(6)},
     };
     LoadingPass p;
@@ -152,9 +166,15 @@ std::vector<FrameAnimationLoad> allFrameAnimations() {
     return all;
 }
 
-std::string armaturePicture(const std::string& name, int sheet) { return "Animation/" + name + std::to_string(sheet) + ".png"; }
-std::string armatureSheet(const std::string& name, int sheet) { return "Animation/" + name + std::to_string(sheet) + ".plist"; }
-std::string armatureDescription(const std::string& name) { return "Animation/" + name + ".ExportJson"; }
+std::string armaturePicture(const std::string& name, int sheet) {
+    return "Animation/" + name + std::to_string(sheet) + ".png";
+}
+std::string armatureSheet(const std::string& name, int sheet) {
+    return "Animation/" + name + std::to_string(sheet) + ".plist";
+}
+std::string armatureDescription(const std::string& name) {
+    return "Animation/" + name + ".ExportJson";
+}
 
 const std::vector<std::string>& layoutFiles() {
     static const std::vector<std::string> list = [] {
@@ -175,4 +195,42 @@ const std::vector<std::string>& scenePictures() {
         return l;
     }();
     return list;
+}
+
+std::vector<std::string> neededFiles() {
+    std::vector<std::string> files = {"placeholders.json", "data/ZQV_Growup_Data.json", "data/ZQV_RecommendFire_Data.json"};
+    files.insert(files.end(), layoutFiles().begin(), layoutFiles().end());
+    files.insert(files.end(), scenePictures().begin(), scenePictures().end());
+    const auto addPass = [&files](const LoadingPass& pass) {
+        std::vector<ArmatureLoad> armatures = {pass.last};
+        for (const LoadStep& step : pass.steps) {
+            armatures.insert(armatures.end(), step.armatures.begin(), step.armatures.end());
+            for (const SheetLoad& sheet : step.sheets) {
+                files.push_back(sheet.plist);
+                files.push_back(sheet.picture);
+            }
+            files.insert(files.end(), step.textures.begin(), step.textures.end());
+        }
+        for (const ArmatureLoad& armature : armatures) {
+            files.push_back(armatureDescription(armature.name));
+            for (int sheet = 0; sheet < armature.sheets; ++sheet) {
+                files.push_back(armaturePicture(armature.name, sheet));
+                files.push_back(armatureSheet(armature.name, sheet));
+            }
+        }
+    };
+    for (int target = 1; target <= 3; ++target) addPass(loadingPass(target));
+    for (int level = 1; level <= 6; ++level) addPass(battleLoadingPass(level));
+    for (const FrameAnimationLoad& animation : allFrameAnimations()) {
+        if (animation.fromSheet) continue;
+        for (int frame = animation.first; frame <= animation.last; ++frame) {
+            char name[256];
+            std::snprintf(name, sizeof name, animation.pattern.c_str(), frame);
+            files.emplace_back(name);
+        }
+    }
+    // The catalog first: without it every picture is missing, and it is the one to name.
+    std::sort(files.begin() + 1, files.end());
+    files.erase(std::unique(files.begin() + 1, files.end()), files.end());
+    return files;
 }

@@ -59,3 +59,7 @@ const std::vector<std::string>& scenePictures();
 std::string armaturePicture(const std::string& name, int sheet);
 std::string armatureSheet(const std::string& name, int sheet);
 std::string armatureDescription(const std::string& name);
+
+/// Every file the game cannot start without (relative to the assets): placeholders, tables,
+/// layouts, armatures and their sheets, sprite sheets and pictures. Sounds are optional.
+std::vector<std::string> neededFiles();

@@ -52,11 +52,12 @@ const SettingsKey* findSettingsKey(std::string_view name) {
 }
 
 int readSetting(const SettingsKey& key) {
-    if (key.isBool) return int(store().getBool(key.name));
-    // A key never written reads 0 where 0 is valid; elsewhere ("life", the indices) it takes the
-    // same replacement as a bad value, without a report: nothing is wrong with the store.
+    // A key never written reads false, or 0 where 0 is valid; elsewhere ("life", the indices) it
+    // takes the same replacement as a bad value, without a report: nothing is wrong with the store.
+    // A value of the wrong type (reported by the store) reads as the key's first-start value.
     bool written = store().has(key.name);
-    int stored = written ? store().getInt(key.name) : 0;
+    if (key.isBool) return written && store().getBool(key.name, key.firstStartValue != 0);
+    int stored = written ? store().getInt(key.name, key.firstStartValue) : 0;
     if (stored >= key.min && stored <= key.max) return stored;
     int used = key.outOfRange == OutOfRange::Default ? key.firstStartValue : std::clamp(stored, key.min, key.max);
     if (written) reportOnce(key, stored, used);

@@ -2,8 +2,10 @@
 #include "app/Demo.h"
 #include "app/GameApplication.h"
 #include "app/GameScenes.h"
+#include "app/ResourceLists.h"
 #include "automation/AutomationSession.h"
 #include "enemies/EnemyRoster.h"
+#include "data/ContentValidator.h"
 #include "platform/RunOptions.h"
 #include "platform/main/RunMain.h"
 
@@ -32,25 +34,28 @@ int main(int argc, char** argv) {
         }
     }
     std::unique_ptr<Demo> demo;
-    int code = engine::runMain(argc, argv, [&demo, &automation]() -> engine::Application* {
-        engine::RunOptions& options = engine::RunOptions::current();
-        if (options.demo) {
-            // A battle of level 2 with KV unless chosen otherwise; 40 s of game time.
-            int level = options.level > 0 ? options.level : 2;
-            int character = options.character > 0 ? options.character : 3;
-            if (options.frames < 0) options.frames = 40 * 60;
-            demo = std::make_unique<Demo>(level, character,
-                                          options.screenshotDir.empty() ? "demo-screenshots" : options.screenshotDir,
-                                          uint64_t(options.frames));
-            options.level = options.character = 0;
-            return new GameApplication([&demo] {
-                demo->start();
-                return nullptr;
-            });
-        }
-        auto first = [] { return firstSceneFor(engine::RunOptions::current()); };
-        if (automation) return automation->makeApplication(first);
-        return new GameApplication(first);
-    });
+    int code = engine::runMain(
+        argc, argv,
+        [&demo, &automation]() -> engine::Application* {
+            engine::RunOptions& options = engine::RunOptions::current();
+            if (options.demo) {
+                // A battle of level 2 with KV unless chosen otherwise; 40 s of game time.
+                int level = options.level > 0 ? options.level : 2;
+                int character = options.character > 0 ? options.character : 3;
+                if (options.frames < 0) options.frames = 40 * 60;
+                demo = std::make_unique<Demo>(level, character,
+                                              options.screenshotDir.empty() ? "demo-screenshots" : options.screenshotDir,
+                                              uint64_t(options.frames));
+                options.level = options.character = 0;
+                return new GameApplication([&demo] {
+                    demo->start();
+                    return nullptr;
+                });
+            }
+            auto first = [] { return firstSceneFor(engine::RunOptions::current()); };
+            if (automation) return automation->makeApplication(first);
+            return new GameApplication(first);
+        },
+        [](const std::string& root) { return engine::ContentValidator::checkNeeded(root, neededFiles()); });
     return automation ? automation->finish(code) : code;
 }

@@ -75,7 +75,22 @@ private:
 
 } // namespace
 
-int runMain(int argc, char** argv, const std::function<Application*()>& makeApplication) {
+namespace {
+
+// Why the content pack at `root` cannot be used at all ("" when it can be tried).
+std::string assetsRootProblem(const std::string& root) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(root, ec)) return "the assets directory " + root + " does not exist";
+    if (!fs::is_directory(root, ec)) return "the assets path " + root + " is not a directory";
+    if (fs::is_empty(root, ec) || ec) return "the assets directory " + root + " is empty: no content pack in it";
+    return "";
+}
+
+} // namespace
+
+int runMain(int argc, char** argv, const std::function<Application*()>& makeApplication,
+            const std::function<std::vector<std::string>(const std::string& root)>& checkContent) {
     std::string error;
     auto parsed = RunOptions::parse(argc, argv, error);
     if (!parsed) {
@@ -100,6 +115,20 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
         if (assets.empty()) {
             std::fprintf(stderr, "zqv: no content pack found (looked in %s); give one with --assets DIR\n", looked.c_str());
             return 1;
+        }
+    }
+    if (std::string problem = assetsRootProblem(assets); !problem.empty()) {
+        std::fprintf(stderr, "zqv: %s\n", problem.c_str());
+        return 2;
+    }
+    if (checkContent) {
+        auto problems = checkContent(assets);
+        if (!problems.empty()) {
+            std::string more =
+                problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more; zqv-validate lists them)" : "";
+            std::fprintf(stderr, "zqv: the content pack %s cannot be used: %s%s\n", assets.c_str(), problems.front().c_str(),
+                         more.c_str());
+            return 2;
         }
     }
     FileUtils::shared().setAssetsRoot(assets);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -10,6 +12,9 @@ class Application;
 
 /// Runs the program; `makeApplication` creates the game's application object once everything
 /// is set up. Returns the process exit code (0 ok, 1 failure, 2 bad usage).
-int runMain(int argc, char** argv, const std::function<Application*()>& makeApplication);
+/// `checkContent` (optional) lists what is wrong with the content pack at the given root; the first
+/// problem stops the start with exit code 2, as does an assets directory that is missing or empty.
+int runMain(int argc, char** argv, const std::function<Application*()>& makeApplication,
+            const std::function<std::vector<std::string>(const std::string& root)>& checkContent = {});
 
 } // namespace engine

@@ -41,9 +41,7 @@ protected:
         EXPECT_EQ(std::system(cmd.c_str()), 0);
         EngineTest::TearDown();
     }
-    void write(const std::string& name, const std::string& data) {
-        std::ofstream(dir_ + "/" + name, std::ios::binary) << data;
-    }
+    void write(const std::string& name, const std::string& data) { std::ofstream(dir_ + "/" + name, std::ios::binary) << data; }
     static std::string pngHeader(uint32_t w, uint32_t h) {
         std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
         for (uint32_t v : {w, h}) {
@@ -63,7 +61,8 @@ TEST_F(CacheTest, MissingFileIsReportedOnceAndCreateReturnsNull) {
 }
 
 TEST_F(CacheTest, RealPictureWinsOverItsPlaceholder) {
-    write("placeholders.json", R"({"pictures": {"hero.png": {"size": [10, 20], "shape": "circle", "fill": "#ff8000", "label": "HERO"},
+    write("placeholders.json",
+          R"({"pictures": {"hero.png": {"size": [10, 20], "shape": "circle", "fill": "#ff8000", "label": "HERO"},
                                                 "logo.png": {"size": [64, 32]}}})");
     write("hero.png", pngHeader(100, 90));
     Sprite* hero = Sprite::create("hero.png");
@@ -91,6 +90,68 @@ TEST_F(CacheTest, ImageHeadersGiveSizes) {
     EXPECT_FALSE(ImageInfo::fromBytes(pngHeader(0, 5)));
 }
 
+TEST_F(CacheTest, PicturesAreBoundedEachAndInTotalAndCalledTooLarge) {
+    write("huge.png", pngHeader(16384, 16384));
+    EXPECT_EQ(Sprite::create("huge.png"), nullptr);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("huge.png"), std::string::npos);
+    EXPECT_NE(messages_[0].find("is too large (16384 x 16384 pixels"), std::string::npos) << messages_[0];
+
+    // 64 MiB each decoded: the limit takes eight, the ninth is refused, whatever its kind.
+    messages_.clear();
+    constexpr size_t kFit = ImageInfo::kMaxTotalBytes / (size_t(ImageInfo::kMaxSide) * ImageInfo::kMaxSide * 4);
+    for (size_t i = 0; i <= kFit; ++i) {
+        PlaceholderSpec spec;
+        spec.width = spec.height = ImageInfo::kMaxSide;
+        PlaceholderCatalog::shared().add("big" + std::to_string(i) + ".png", spec);
+    }
+    for (size_t i = 0; i < kFit; ++i)
+        EXPECT_NE(TextureCache::shared().addImage("big" + std::to_string(i) + ".png"), nullptr) << i;
+    EXPECT_EQ(TextureCache::shared().decodedBytes(), ImageInfo::kMaxTotalBytes);
+    EXPECT_EQ(TextureCache::shared().addImage("big" + std::to_string(kFit) + ".png"), nullptr);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("is too large: with it the pictures would take more than 512 MiB"), std::string::npos)
+        << messages_[0];
+    // Dropping pictures gives their room back.
+    TextureCache::shared().removeTextureForKey("big0.png");
+    EXPECT_NE(TextureCache::shared().addImage("big" + std::to_string(kFit) + ".png"), nullptr);
+}
+
+TEST_F(CacheTest, PicturesAreCheckedWholeByTheValidatorsCheck) {
+    struct Case {
+        std::string bytes;
+        const char* problem; // "" for a good picture
+    };
+    // A real 1 x 1 PNG: signature, IHDR, IDAT, IEND with their CRCs.
+    static constexpr unsigned char kPng[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+                                             0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+                                             0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78,
+                                             0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x00, 0x05, 0x00, 0x01, 0xff, 0x89, 0x99,
+                                             0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    const std::string png(reinterpret_cast<const char*>(kPng), sizeof kPng);
+    std::string flipped = png;
+    flipped[45] = char(flipped[45] ^ 1);
+    const Case cases[] = {
+        {png, ""},
+        {png.substr(0, 50), "is a damaged or cut-short PNG picture"},
+        {flipped, "is a damaged or cut-short PNG picture"},
+        {"", "is empty"},
+        {"GIF89a", "is not a readable PNG or JPEG picture"},
+        {pngHeader(4097, 8), "is too large (4097 x 8 pixels"},
+        {std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x02\x00\x03\x03", 12) + std::string(16, '\0'), "no end marker"},
+        {std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x02\x00\x03\x03", 12) + std::string(16, '\0') + "\xFF\xD9" + "trailer",
+         ""},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = ImageInfo::problem(c.bytes, true);
+        if (*c.problem == '\0') {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        }
+    }
+}
+
 TEST_F(CacheTest, BrokenPictureIsReportedNotCrashed) {
     write("bad.png", "not a picture at all");
     EXPECT_EQ(Sprite::create("bad.png"), nullptr);
@@ -100,7 +161,8 @@ TEST_F(CacheTest, BrokenPictureIsReportedNotCrashed) {
 
 TEST_F(CacheTest, SheetFramesOfARealSheetAreItsRectangles) {
     write("ui.png", pngHeader(64, 64));
-    write("ui.plist", R"({"texture": "ui.png", "frames": {"a.png": {"rect": [0, 0, 32, 16]}, "b.png": {"rect": [32, 16, 32, 48]}}})");
+    write("ui.plist",
+          R"({"texture": "ui.png", "frames": {"a.png": {"rect": [0, 0, 32, 16]}, "b.png": {"rect": [32, 16, 32, 48]}}})");
     ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("ui.plist"));
     Sprite* b = Sprite::createWithSpriteFrameName("b.png");
     ASSERT_TRUE(b);
@@ -111,7 +173,8 @@ TEST_F(CacheTest, SheetFramesOfARealSheetAreItsRectangles) {
 
 TEST_F(CacheTest, PlaceholderSheetGivesEachFrameItsOwnPicture) {
     write("placeholders.json", R"({"pictures": {"ui.png": {"size": [64, 64]}, "a.png": {"size": [32, 16], "label": "A"}}})");
-    write("ui.plist", R"({"texture": "ui.png", "frames": {"a.png": {"rect": [0, 0, 32, 16]}, "b.png": {"rect": [32, 16, 20, 10]}}})");
+    write("ui.plist",
+          R"({"texture": "ui.png", "frames": {"a.png": {"rect": [0, 0, 32, 16]}, "b.png": {"rect": [32, 16, 20, 10]}}})");
     ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("ui.plist"));
     Sprite* a = Sprite::createWithSpriteFrameName("a.png");
     Sprite* b = Sprite::createWithSpriteFrameName("b.png");
@@ -150,12 +213,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenDataFiles,
     ::testing::Values(
         BadFile{"SheetTruncated", "s.plist", R"({"texture": "sheet.png", "frames": {"a.png": {"rect": [0, 0)", "s.plist:1:"},
-        BadFile{"SheetRectWrongType", "s.plist", R"({"texture": "sheet.png", "frames": {"a.png": {"rect": [0, 0, "w", 4]}}})", "frames.a.png.rect[2]"},
-        BadFile{"SheetRectOutside", "s.plist", R"({"texture": "sheet.png", "frames": {"ok.png": {"rect": [0, 0, 4, 4]}, "a.png": {"rect": [60, 0, 8, 8]}}})", "outside"},
+        BadFile{"SheetRectWrongType", "s.plist", R"({"texture": "sheet.png", "frames": {"a.png": {"rect": [0, 0, "w", 4]}}})",
+                "frames.a.png.rect[2]"},
+        BadFile{"SheetRectOutside", "s.plist",
+                R"({"texture": "sheet.png", "frames": {"ok.png": {"rect": [0, 0, 4, 4]}, "a.png": {"rect": [60, 0, 8, 8]}}})",
+                "outside"},
         BadFile{"SheetNoFrames", "s.plist", R"({"texture": "sheet.png"})", "frames"},
-        BadFile{"PlaceholderBadShape", "placeholders.json", R"({"pictures": {"x.png": {"size": [4, 4], "shape": "blob"}}})", "pictures.x.png.shape"},
-        BadFile{"PlaceholderBadColour", "placeholders.json", R"({"pictures": {"x.png": {"size": [4, 4], "fill": "red"}}})", "pictures.x.png.fill"},
-        BadFile{"PlaceholderHugeSize", "placeholders.json", R"({"pictures": {"x.png": {"size": [4, 99999]}}})", "pictures.x.png.size"}),
+        BadFile{"PlaceholderBadShape", "placeholders.json", R"({"pictures": {"x.png": {"size": [4, 4], "shape": "blob"}}})",
+                "pictures.x.png.shape"},
+        BadFile{"PlaceholderBadColour", "placeholders.json", R"({"pictures": {"x.png": {"size": [4, 4], "fill": "red"}}})",
+                "pictures.x.png.fill"},
+        BadFile{"PlaceholderHugeSize", "placeholders.json", R"({"pictures": {"x.png": {"size": [4, 99999]}}})",
+                "pictures.x.png.size"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CacheTest, RemoveAllTexturesKeepsTexturesInUse) {

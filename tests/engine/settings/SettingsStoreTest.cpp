@@ -6,9 +6,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -137,6 +140,14 @@ int exitCodeOfChild(const std::function<int()>& body) {
 
 bool dropToNobody() {
     return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+}
+
+// Runs SQL on a file directly, as a tool outside the game would.
+void sqlite3Exec(const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    ASSERT_EQ(sqlite3_close(db), SQLITE_OK);
 }
 
 using Entries = std::vector<std::pair<std::string, long long>>;
@@ -282,6 +293,10 @@ TEST(SettingsStore, SecondProcessIsRefusedWhileStoreIsOpen) {
     SettingsStore store;
     ASSERT_EQ(store.open(scratch.root()).status, OpenStatus::Ok);
     EXPECT_EQ(childOpenStatus(), static_cast<int>(OpenStatus::Locked));
+    // The lock is the directory itself: clearing out a lock file of older versions lets nobody in.
+    std::ofstream(scratch.sub("settings.lock")) << "";
+    fs::remove(scratch.sub("settings.lock"));
+    EXPECT_EQ(childOpenStatus(), static_cast<int>(OpenStatus::Locked));
     store.close();
     EXPECT_EQ(childOpenStatus(), static_cast<int>(OpenStatus::Ok));
     EXPECT_EQ(store.open(scratch.root()).status, OpenStatus::Ok) << "the child's lock ends with the child";
@@ -325,11 +340,135 @@ TEST(SettingsStore, FailedWriteReturnsFalseAndKeepsOldValue) {
     EXPECT_TRUE(log.problems().empty());
 }
 
+// Leaves a real crash image: a child sets the values and dies without closing, so they sit in the -wal.
+void crashAfterSetting(const std::string& dir, const Entries& values) {
+    const int code = exitCodeOfChild([&] {
+        SettingsStore store;
+        if (store.open(dir).status != OpenStatus::Ok) {
+            return 2;
+        }
+        for (const auto& [key, value] : values) {
+            if (!store.setInt(key, static_cast<int>(value))) {
+                return 3;
+            }
+        }
+        std::fflush(stdout);
+        ::_exit(0); // no close, no destructors: the -wal stays as a crash leaves it
+    });
+    ASSERT_EQ(code, 0);
+    ASSERT_TRUE(fs::exists(dir + "/settings.sqlite-wal"));
+}
+
+TEST(SettingsStore, FullDiskIsNamedAndKeepsEveryStoredValue) {
+    // A real full disk: a 160 KiB tmpfs in a private mount namespace of a child (root only).
+    ScratchDir scratch;
+    const std::string dir = scratch.sub("small");
+    fs::create_directories(dir);
+    const int code = exitCodeOfChild([&] {
+        if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=160k") != 0) {
+            return kCannotDropPrivileges;
+        }
+        LogCapture log;
+        SettingsStore store;
+        EXPECT_EQ(store.open(dir).status, OpenStatus::Ok);
+        int stored = 0;
+        while (stored < 100000 && store.setInt("key." + std::string(500, 'x') + std::to_string(stored), stored)) {
+            ++stored;
+        }
+        EXPECT_GT(stored, 0);
+        EXPECT_LT(stored, 100000) << "the disk never filled up";
+        const auto problems = log.problems();
+        EXPECT_FALSE(problems.empty());
+        if (!problems.empty()) {
+            EXPECT_THAT(problems.back().text, HasSubstr("the disk is full"));
+        }
+        store.close();
+        SettingsStore reopened;
+        const auto result = reopened.open(dir);
+        EXPECT_TRUE(reopened.isOpen()) << result.message;
+        for (int i = 0; i < stored; ++i) {
+            EXPECT_EQ(reopened.getInt("key." + std::string(500, 'x') + std::to_string(i)), i) << i;
+        }
+        return 0;
+    });
+    if (code == kCannotDropPrivileges) {
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    }
+    EXPECT_EQ(code, 0) << "the child reported failures above";
+}
+
+TEST(SettingsStore, ValuesOfTheWrongTypeReadAsTheDefaultAndAreReportedOnce) {
+    // A file from before seals, edited by hand: every stored value that is not a whole number in the
+    // int range is reported at open and reads as the caller's default; the good ones stay.
+    ScratchDir scratch;
+    sqlite3Exec(scratch.sub("settings.sqlite"),
+                "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+                "INSERT INTO settings VALUES('money', 'lots'), ('life', 2.5), ('day', x'0102'), ('year', 99999999999),"
+                "('low', -99999999999), ('bearIndex', 3), ('sound', '1')");
+    struct Case {
+        const char* key;
+        const char* reported; // nullptr: a usable value
+    };
+    const Case cases[] = {
+        {"money", "the text \"lots\" where a number belongs"},
+        {"life", "the fraction 2.5 where a whole number belongs"},
+        {"day", "data that is not a number"},
+        {"year", "the number 99999999999, beyond the range of a whole number (int)"},
+        {"low", "the number -99999999999"},
+        {"bearIndex", nullptr},
+        {"sound", nullptr}, // text that reads as a number is stored as one
+    };
+    for (int session = 0; session < 2; ++session) {
+        LogCapture log;
+        SettingsStore store;
+        ASSERT_EQ(store.open(scratch.root()).status, OpenStatus::Ok);
+        const auto problems = log.problems();
+        std::size_t reported = 0;
+        for (const Case& c : cases) {
+            if (c.reported == nullptr) {
+                EXPECT_TRUE(store.getInt(c.key, -7) != -7) << c.key;
+                continue;
+            }
+            ++reported;
+            EXPECT_EQ(store.getInt(c.key), 0) << c.key;
+            EXPECT_EQ(store.getInt(c.key, 42), 42) << c.key;
+            EXPECT_TRUE(store.getBool(c.key, true)) << c.key;
+            EXPECT_TRUE(store.has(c.key)) << c.key;
+            const auto line = std::count_if(problems.begin(), problems.end(), [&](const LogCapture::Line& l) {
+                return l.text.find("'" + std::string(c.key) + "'") != std::string::npos &&
+                       l.text.find(c.reported) != std::string::npos;
+            });
+            EXPECT_EQ(line, 1) << c.key << " is reported once per start";
+        }
+        EXPECT_EQ(problems.size(), reported);
+        EXPECT_EQ(store.getInt("bearIndex"), 3);
+        EXPECT_TRUE(store.getBool("sound"));
+        EXPECT_EQ(store.all().size(), 2u) << "only usable values are listed";
+    }
+    // A new value mends the key for good.
+    SettingsStore store;
+    {
+        LogCapture log;
+        ASSERT_EQ(store.open(scratch.root()).status, OpenStatus::Ok);
+        ASSERT_TRUE(store.setInt("money", 50));
+    }
+    store.close();
+    LogCapture log;
+    ASSERT_EQ(store.open(scratch.root()).status, OpenStatus::Ok);
+    EXPECT_EQ(store.getInt("money", 42), 50);
+    EXPECT_EQ(log.problems().size(), std::size(cases) - 3);
+}
+
 // Locations the store cannot write to: it must still come up, in memory, and leave the files alone.
+// Where the saved file can still be read, the game plays with its values.
 struct PlaceCase {
     const char* name;
     std::string (*prepare)(const ScratchDir& scratch); // returns the data directory to open
     bool needsUnprivileged;                            // permission bits that root would ignore
+    OpenStatus status = OpenStatus::InMemory;
+    int volume = 0; // what the store reads at open
 };
 
 std::string storeWithVolume(const ScratchDir& scratch) {
@@ -362,7 +501,16 @@ const PlaceCase kPlaceCases[] = {
          fs::permissions(dir, fs::perms(0555));
          return dir;
      },
-     true},
+     true, OpenStatus::ReadOnly, 9},
+    {"ReadOnlyDirectoryWithLeftoverWal",
+     [](const ScratchDir& scratch) {
+         const std::string dir = scratch.sub("data");
+         crashAfterSetting(dir, {{"volume", 9}});
+         fs::permissions(scratch.root(), fs::perms(0755));
+         fs::permissions(dir, fs::perms(0555));
+         return dir;
+     },
+     true, OpenStatus::ReadOnly, 9},
     {"ReadOnlyDatabaseFile",
      [](const ScratchDir& scratch) {
          const std::string dir = storeWithVolume(scratch);
@@ -371,7 +519,7 @@ const PlaceCase kPlaceCases[] = {
          fs::permissions(dir + "/settings.sqlite", fs::perms(0444));
          return dir;
      },
-     true},
+     true, OpenStatus::ReadOnly, 9},
 };
 
 void PrintTo(const PlaceCase& place, std::ostream* out) {
@@ -395,7 +543,7 @@ TEST_P(SettingsFallback, RunsInMemoryAndTouchesNothing) {
         LogCapture log;
         SettingsStore store;
         const SettingsStore::OpenResult result = store.open(dir);
-        EXPECT_EQ(result.status, OpenStatus::InMemory) << result.message;
+        EXPECT_EQ(result.status, place.status) << result.message;
         EXPECT_THAT(result.message, HasSubstr(dir));
         EXPECT_THAT(result.message, HasSubstr("will not be saved"));
         const auto problems = log.problems();
@@ -406,7 +554,7 @@ TEST_P(SettingsFallback, RunsInMemoryAndTouchesNothing) {
         }
         EXPECT_TRUE(store.isOpen());
         EXPECT_FALSE(store.isPersistent());
-        EXPECT_EQ(store.getInt("volume"), 0) << "the fallback starts from defaults";
+        EXPECT_EQ(store.getInt("volume"), place.volume) << "the saved progress, or defaults when there is none to read";
         EXPECT_TRUE(store.setInt("volume", 3));
         EXPECT_EQ(store.getInt("volume"), 3);
         return 0;
@@ -456,11 +604,11 @@ Entries withValues(Entries entries, const Entries& values) {
 
 // What the backup holds: the state at the start of the second session.
 Entries backupEntries() {
-    return withValues(fillerEntries(), {{"volume", 3}, {"subtitles", 1}});
+    return withValues(fillerEntries(), {{"volume", 3}, {"subtitles", 1}, {"money", 1000}});
 }
 // What the file holds after the second session.
 Entries mainEntries() {
-    return withValues(fillerEntries(), {{"volume", 9}, {"subtitles", 0}, {"only.in.main", 1}});
+    return withValues(fillerEntries(), {{"volume", 9}, {"subtitles", 0}, {"only.in.main", 1}, {"money", 1200}});
 }
 
 // Empty when the store holds exactly the expected entries; otherwise what differs, key by key.
@@ -498,6 +646,7 @@ void buildStoreWithBackup(const std::string& dir) {
     ASSERT_TRUE(store.setInt("volume", 9));
     ASSERT_TRUE(store.setBool("subtitles", false));
     ASSERT_TRUE(store.setInt("only.in.main", 1));
+    ASSERT_TRUE(store.setInt("money", 1200));
 }
 
 void writeFile(const std::string& file, const std::string& bytes) {
@@ -522,25 +671,6 @@ void editFile(const std::string& file, const std::function<void(std::string&)>& 
     writeFile(file, *bytes);
 }
 
-// Leaves a real crash image: a child sets the values and dies without closing, so they sit in the -wal.
-void crashAfterSetting(const std::string& dir, const Entries& values) {
-    const int code = exitCodeOfChild([&] {
-        SettingsStore store;
-        if (store.open(dir).status != OpenStatus::Ok) {
-            return 2;
-        }
-        for (const auto& [key, value] : values) {
-            if (!store.setInt(key, static_cast<int>(value))) {
-                return 3;
-            }
-        }
-        std::fflush(stdout);
-        ::_exit(0); // no close, no destructors: the -wal stays as a crash leaves it
-    });
-    ASSERT_EQ(code, 0);
-    ASSERT_TRUE(fs::exists(dir + "/settings.sqlite-wal"));
-}
-
 const Entries kTornWalValues = {{"volume", 11}, {"after.crash", 5}};
 
 struct DamageCase {
@@ -548,7 +678,40 @@ struct DamageCase {
     void (*damage)(const std::string& dir);
     bool movedAside;     // false: the damage is one SQLite recovers from, and the file must be kept
     Entries extraValues; // for kept files: values committed by the damage step itself
+    OpenStatus keptStatus = OpenStatus::Ok;
+    // Damage only the checksum can see: without a backup the values go on as they read.
+    std::optional<Entries> readableWithoutBackup = std::nullopt;
 };
+
+// One flipped bit in every copy of the key on disk: SQLite sees a valid page.
+void renameKey(const std::string& dir, const std::string& from, const std::string& to) {
+    editFile(dir + "/settings.sqlite", [&](std::string& b) {
+        std::size_t at = 0;
+        int found = 0;
+        while ((at = b.find(from, at)) != std::string::npos) {
+            b.replace(at, from.size(), to);
+            ++found;
+        }
+        ASSERT_GT(found, 0) << from;
+    });
+}
+
+Entries renamed(Entries entries, const std::string& from, const std::string& to) {
+    for (auto& [key, value] : entries) {
+        if (key == from) {
+            key = to;
+        }
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// What a player moving files leaves: another store's -wal (with unsaved writes) beside this file.
+void copyForeignWal(const std::string& dir) {
+    const std::string other = dir + "-other";
+    crashAfterSetting(other, {{"money", 99999}, {"volume", 1}});
+    fs::copy_file(other + "/settings.sqlite-wal", dir + "/settings.sqlite-wal");
+}
 
 void PrintTo(const DamageCase& damage, std::ostream* out) {
     *out << damage.name;
@@ -596,6 +759,28 @@ const DamageCase kDamageCases[] = {
          editFile(dir + "/settings.sqlite-wal", [](std::string& b) { b += noise(1000, 6); });
      },
      false, kTornWalValues},
+    {"ForeignWal", copyForeignWal, false, {}, OpenStatus::IgnoredForeignLog},
+    {"ForeignWalWithItsShm",
+     [](const std::string& dir) {
+         copyForeignWal(dir);
+         fs::copy_file(dir + "-other/settings.sqlite-shm", dir + "/settings.sqlite-shm");
+     },
+     false,
+     {},
+     OpenStatus::IgnoredForeignLog},
+    {"RenamedKey",
+     [](const std::string& dir) { renameKey(dir, "money", "mmney"); },
+     true,
+     {},
+     OpenStatus::Ok,
+     renamed(mainEntries(), "money", "mmney")},
+    {"ChangedValue",
+     // What an editor outside the game leaves: a valid file whose seal was not updated.
+     [](const std::string& dir) { sqlite3Exec(dir + "/settings.sqlite", "UPDATE settings SET value = 1 WHERE key = 'volume'"); },
+     true,
+     {},
+     OpenStatus::Ok,
+     withValues(mainEntries(), {{"volume", 1}})},
 };
 
 class SettingsRecovery : public ::testing::TestWithParam<std::tuple<DamageCase, bool>> {};
@@ -620,21 +805,41 @@ TEST_P(SettingsRecovery, OpensWithBestAvailableValues) {
     ASSERT_TRUE(store.isPersistent()) << result.message;
 
     if (!damage.movedAside) {
-        EXPECT_EQ(result.status, OpenStatus::Ok) << result.message;
-        EXPECT_TRUE(problems.empty()) << problems.front().text;
+        EXPECT_EQ(result.status, damage.keptStatus) << result.message;
         EXPECT_EQ(differences(store.all(), withValues(mainEntries(), damage.extraValues)), "");
         EXPECT_FALSE(fs::exists(file + ".corrupt-1"));
+        if (damage.keptStatus == OpenStatus::Ok) {
+            EXPECT_TRUE(problems.empty()) << problems.front().text;
+            return;
+        }
+        // The foreign -wal is kept as it came, and said so in one line.
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].text, result.message);
+        EXPECT_THAT(result.message, HasSubstr(file + "-wal.foreign-1"));
+        EXPECT_EQ(readFile(file + "-wal.foreign-1"), damagedWal);
+        store.close();
+        LogCapture quiet;
+        ASSERT_EQ(store.open(dir).status, OpenStatus::Ok);
+        EXPECT_EQ(differences(store.all(), withValues(mainEntries(), damage.extraValues)), "");
+        EXPECT_TRUE(quiet.problems().empty());
         return;
     }
 
-    EXPECT_EQ(result.status, withBackup ? OpenStatus::RestoredFromBackup : OpenStatus::StartedFromDefaults) << result.message;
-    EXPECT_EQ(differences(store.all(), withBackup ? backupEntries() : Entries{}), "");
+    const bool kept = !withBackup && damage.readableWithoutBackup;
+    const OpenStatus wanted = withBackup ? OpenStatus::RestoredFromBackup
+                              : kept     ? OpenStatus::KeptUnverified
+                                         : OpenStatus::StartedFromDefaults;
+    const Entries recovered = withBackup ? backupEntries() : kept ? *damage.readableWithoutBackup : Entries{};
+    EXPECT_EQ(result.status, wanted) << result.message;
+    EXPECT_EQ(differences(store.all(), recovered), "");
     ASSERT_EQ(problems.size(), 1u) << "one line explains the whole recovery";
     EXPECT_EQ(problems[0].level, LogLevel::Error);
     EXPECT_EQ(problems[0].text, result.message);
     EXPECT_THAT(result.message, HasSubstr(file + " is damaged"));
     EXPECT_THAT(result.message, HasSubstr(file + ".corrupt-1"));
-    EXPECT_THAT(result.message, HasSubstr(withBackup ? "restored the backup" : "starting from defaults"));
+    EXPECT_THAT(result.message, HasSubstr(withBackup ? "restored the backup"
+                                          : kept     ? "going on with the values it holds"
+                                                     : "starting from defaults"));
 
     EXPECT_EQ(readFile(file + ".corrupt-1"), damagedFile) << "the damaged file is kept as it was";
     // The check itself may create an empty -wal; what matters is that no WAL content is left behind.
@@ -645,8 +850,7 @@ TEST_P(SettingsRecovery, OpensWithBestAvailableValues) {
     store.close();
     LogCapture quiet;
     ASSERT_EQ(store.open(dir).status, OpenStatus::Ok);
-    EXPECT_EQ(store.getInt("after.recovery"), 12);
-    EXPECT_EQ(store.getInt("volume"), withBackup ? 3 : 0);
+    EXPECT_EQ(differences(store.all(), withValues(recovered, {{"after.recovery", 12}})), "");
     EXPECT_TRUE(quiet.problems().empty());
 }
 
