@@ -1,8 +1,9 @@
 // The base of every timed action run on a node.
 //
 // Timing rule: an action started during frame f (or between frames f and f+1) takes its first step
-// in frame f+1 and reaches its end state in frame f + ceil(60·d) for a duration of d seconds;
-// zero-length actions complete in their first step. Each step advances exactly 1/60 s.
+// in frame f+1 and reaches its end state in frame f + ceil(60·d) for a duration of d seconds
+// (FrameClock's rule); zero-length actions complete in their first step. Each step advances
+// exactly one frame, FrameClock::kFrameSeconds.
 #pragma once
 
 #include "base/Ref.h"

@@ -1,6 +1,7 @@
 #include "actions/ActionManager.h"
 
 #include "actions/Action.h"
+#include "base/FrameClock.h"
 #include "base/Log.h"
 #include "scene/Node.h"
 
@@ -113,7 +114,7 @@ void ActionManager::tick() {
         Entry& e = entries_[i];
         if (e.dead || e.paused || e.addedFrame == currentFrame_) continue;
         Action* action = e.action;
-        action->step(1.0 / 60.0);
+        action->step(FrameClock::kFrameSeconds);
         if (action->isDone()) kill(entries_[i]);
     }
     inTick_ = false;

@@ -1,5 +1,6 @@
 #include "scene/ParticleSystem.h"
 #include "base/Create.h"
+#include "base/FrameClock.h"
 
 #include "base/Log.h"
 #include "base/Random.h"
@@ -243,8 +244,9 @@ void ParticleSystem::emit(Vec2 origin) {
 void ParticleSystem::update(float dt) {
     const Definition& d = def_;
     if (active_) {
-        float rate =
-            d.emissionRate >= 0 ? d.emissionRate : (d.life > 0 ? float(d.maxParticles) / d.life : float(d.maxParticles) * 60);
+        float rate = d.emissionRate >= 0
+                         ? d.emissionRate
+                         : (d.life > 0 ? float(d.maxParticles) / d.life : float(d.maxParticles) * FrameClock::kFramesPerSecond);
         int room = d.maxParticles - int(particles_.size());
         if (room > 0) {
             emitBudget_ = std::min(emitBudget_ + rate * dt, float(d.maxParticles) + 1);
