@@ -21,9 +21,9 @@ namespace {
 
 constexpr size_t kMaxFileBytes = 1u << 20;
 
-// -1 .. 1 from lrand48.
+// -1 .. 1 from the cosmetic stream: particles never move the game's own random numbers.
 float random11() {
-    return float(Random::next()) / 1073741824.0f - 1.0f;
+    return float(Random::cosmetic()) / 1073741824.0f - 1.0f;
 }
 
 std::map<std::string, std::optional<ParticleSystem::Definition>>& definitionCache() {
