@@ -18,13 +18,7 @@ void ActionInterval::startWithTarget(Node* target) {
 }
 
 void ActionInterval::step(double dt) {
-    elapsed_ += dt;
-    if (FrameClock::reached(elapsed_, duration_)) {
-        done_ = true;
-        update(1.0f);
-    } else {
-        update(static_cast<float>(elapsed_ * inverseDuration_));
-    }
+    update(advance(dt));
 }
 
 void ActionInstant::startWithTarget(Node* target) {

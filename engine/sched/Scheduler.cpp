@@ -59,6 +59,7 @@ void Scheduler::schedule(const void* target, const std::string& key, Callback fn
     if (Timer* existing = findTimer(target, key)) {
         existing->intervalFrames = FrameClock::frames(interval);
         existing->intervalSeconds = interval;
+        existing->updateEveryFrame();
         return;
     }
     if (paused) pauseTarget(target);
@@ -70,6 +71,7 @@ void Scheduler::schedule(const void* target, const std::string& key, Callback fn
     timer.delayFrames = FrameClock::frames(delay);
     timer.useDelay = delay > 0;
     timer.repeat = repeat;
+    timer.updateEveryFrame();
     if (inTick_) {
         pendingTimers_.push_back({target, std::move(timer)});
     } else {
@@ -162,6 +164,16 @@ void Scheduler::tick() {
         for (Timer& timer : entry.timers) {
             if (entry.paused) break;
             if (timer.dead) continue;
+            if (timer.everyFrame) {
+                // The loop below, cut short: with nothing carried over the timer is due with exactly
+                // this frame, fires once and again carries nothing. (A forever timer needs no count.)
+                if (timer.repeat != kRepeatForever && ++timer.timesExecuted > timer.repeat) {
+                    timer.dead = true;
+                    needsCompact_ = true;
+                }
+                timer.fn(static_cast<float>(FrameClock::kFrameSeconds));
+                continue;
+            }
             timer.elapsedFrames += 1.0;
             // Fire as often as the accumulated time allows (more than once only for sub-frame intervals).
             while (!timer.dead && !entry.paused) {
@@ -180,6 +192,7 @@ void Scheduler::tick() {
                 timer.fn(dt);
                 if (usedUp || timer.elapsedFrames <= FrameClock::kTolerance) break;
             }
+            timer.updateEveryFrame();
         }
     }
 

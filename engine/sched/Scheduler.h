@@ -61,17 +61,24 @@ public:
     size_t timerCount() const;
 
 private:
+    // What a tick reads comes first (a per-frame timer only the first 43 bytes); the key is only
+    // read when scheduling and unscheduling.
     struct Timer {
-        std::string key;
         Callback fn;
-        double intervalFrames = 0;
-        double delayFrames = 0;
-        double elapsedFrames = 0;
-        float intervalSeconds = 0;
         unsigned repeat = 0;
         unsigned timesExecuted = 0;
-        bool useDelay = false;
         bool dead = false;
+        /// No delay pending, an interval of zero or less and no time carried over: the timer fires
+        /// once a frame with exactly one frame's time, and a tick can take the short way.
+        bool everyFrame = false;
+        bool useDelay = false;
+        float intervalSeconds = 0;
+        double intervalFrames = 0;
+        double elapsedFrames = 0;
+        double delayFrames = 0;
+        std::string key;
+
+        void updateEveryFrame() { everyFrame = !useDelay && intervalFrames <= 0 && elapsedFrames == 0; }
     };
     struct TargetTimers {
         const void* target = nullptr;
