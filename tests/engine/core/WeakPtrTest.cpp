@@ -4,15 +4,13 @@
 #include "base/WeakPtr.h"
 #include "scene/Node.h"
 
-#include <vector>
+#include <cstddef>
 
 using namespace engine;
 using enginetest::CountedNode;
 using WeakPtrTest = enginetest::EngineTest;
 
 namespace {
-
-struct Plain : Node {};
 
 TEST_F(WeakPtrTest, ReadsTheObjectWhileAliveAndNullAfter) {
     int destroyed = 0;
@@ -35,21 +33,29 @@ TEST_F(WeakPtrTest, ReadsTheObjectWhileAliveAndNullAfter) {
     parent->release();
 }
 
+// Every Reused node is made in the same place, so the next one always gets the old address.
+struct Reused : Node {
+    static void* operator new(std::size_t size) {
+        static_assert(sizeof(Node) <= 4096);
+        EXPECT_LE(size, sizeof(slot));
+        return slot;
+    }
+    static void operator delete(void*) {}
+    alignas(std::max_align_t) static inline unsigned char slot[4096];
+};
+
 TEST_F(WeakPtrTest, AReusedAddressIsNotTheOldObject) {
-    // Free an object and make new ones of the same size until the allocator hands back the address.
-    auto* first = new Plain();
+    auto* first = new Reused();
     WeakPtr<Node> weak(first);
     Node* const oldAddress = first;
     first->release();
-    std::vector<Node*> made;
-    bool reused = false;
-    for (int i = 0; i < 64 && !reused; ++i) {
-        made.push_back(new Plain());
-        reused = made.back() == oldAddress;
-    }
-    ASSERT_TRUE(reused) << "the allocator never reused the address; the test shows nothing";
+    auto* second = new Reused();
+    ASSERT_EQ(static_cast<Node*>(second), oldAddress);
     EXPECT_EQ(weak.get(), nullptr);
-    for (Node* node : made) node->release();
+    WeakPtr<Node> fresh(second);
+    EXPECT_EQ(fresh.get(), second);
+    second->release();
+    EXPECT_EQ(fresh.get(), nullptr);
 }
 
 TEST_F(WeakPtrTest, ReadsNullInsideTheDestructorsAndOutlivesTheObject) {
