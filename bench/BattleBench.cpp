@@ -5,6 +5,7 @@
 // Instruction counts per frame under callgrind (Callgrind_BattleFrame steps exactly 100 measured
 // frames; divide what is collected by 100):
 //   valgrind --tool=callgrind --toggle-collect='*measuredBattleFrame*' zqv_bench --benchmark_filter='Callgrind_BattleFrame/3'
+#include "BenchKeep.h"
 #include "app/GameFlags.h"
 #include "app/GameScenes.h"
 #include "app/LoadingScene.h"
@@ -53,11 +54,11 @@ private:
 
 const char* const kNames[] = {"", "ML", "PY", "KV", "DRN"};
 
-// Separate functions (never merged) so callgrind can collect the measured frames only.
-[[gnu::noipa]] void warmBattleFrame() {
+// Separate functions (see BenchKeep.h) so callgrind can collect the measured frames only.
+ZQV_BENCH_KEEP void warmBattleFrame() {
     Director::instance().mainLoop();
 }
-[[gnu::noipa]] void measuredBattleFrame() {
+ZQV_BENCH_KEEP void measuredBattleFrame() {
     Director::instance().mainLoop();
 }
 

@@ -3,6 +3,7 @@
 // The scene: 2000 sprites, each running a move action, and 500 nodes each with a per-frame
 // timer. The flat loop does the same position and counter updates over plain arrays, so the
 // ratio shows what the scene graph, scheduler and action manager cost on top.
+#include "BenchKeep.h"
 #include "actions/MoveBy.h"
 #include "cache/PlaceholderCatalog.h"
 #include "director/Director.h"
@@ -17,6 +18,11 @@ using namespace engine;
 
 namespace {
 
+// Separate functions (see BenchKeep.h) so callgrind can count the measured frames only:
+// valgrind --tool=callgrind --toggle-collect='*measuredEngineFrame*' (or measuredFlatFrame).
+ZQV_BENCH_KEEP void measuredEngineFrame() {
+    Director::instance().mainLoop();
+}
 
 void BM_EngineFrame(benchmark::State& state) {
     const int kSprites = int(state.range(0)), kTimers = int(state.range(1));
@@ -43,7 +49,7 @@ void BM_EngineFrame(benchmark::State& state) {
     }
     director.mainLoop();
     for (auto _ : state) {
-        director.mainLoop();
+        measuredEngineFrame();
     }
     benchmark::DoNotOptimize(counter);
     state.counters["sprites"] = kSprites;
@@ -52,15 +58,28 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame)->Args({2000, 500})->Args({2000, 0})->Args({200, 0})->Args({0, 500})->Unit(benchmark::kMicrosecond);
 
+struct FlatMove {
+    float x, y, startX, startY, prevX, prevY, dx, dy;
+    double elapsed, duration;
+};
+
+ZQV_BENCH_KEEP void measuredFlatFrame(const std::vector<void (*)(long&)>& timers, std::vector<FlatMove>& moves, long& counter) {
+    for (auto& fn : timers) fn(counter);
+    for (FlatMove& m : moves) {
+        m.elapsed += 1.0 / 60.0;
+        float t = float(m.elapsed / m.duration);
+        m.startX += m.x - m.prevX;
+        m.startY += m.y - m.prevY;
+        m.x = m.prevX = m.startX + m.dx * t;
+        m.y = m.prevY = m.startY + m.dy * t;
+    }
+}
+
 // The same work without the engine: stacked moves (delta since the last step, plus the start
 // and a linear offset) and one counter call per timer.
 void BM_FlatFrame(benchmark::State& state) {
     const int kSprites = int(state.range(0)), kTimers = int(state.range(1));
-    struct Move {
-        float x, y, startX, startY, prevX, prevY, dx, dy;
-        double elapsed, duration;
-    };
-    std::vector<Move> moves(static_cast<size_t>(kSprites));
+    std::vector<FlatMove> moves(static_cast<size_t>(kSprites));
     for (int i = 0; i < kSprites; ++i) {
         float x = float(i % 480), y = float(i % 800);
         moves[size_t(i)] = {x, y, x, y, x, y, 1e6f, 5e5f, 0, 1e6};
@@ -68,15 +87,7 @@ void BM_FlatFrame(benchmark::State& state) {
     long counter = 0;
     std::vector<void (*)(long&)> timers(static_cast<size_t>(kTimers), [](long& c) { ++c; });
     for (auto _ : state) {
-        for (auto& fn : timers) fn(counter);
-        for (Move& m : moves) {
-            m.elapsed += 1.0 / 60.0;
-            float t = float(m.elapsed / m.duration);
-            m.startX += m.x - m.prevX;
-            m.startY += m.y - m.prevY;
-            m.x = m.prevX = m.startX + m.dx * t;
-            m.y = m.prevY = m.startY + m.dy * t;
-        }
+        measuredFlatFrame(timers, moves, counter);
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(counter);

@@ -10,6 +10,7 @@
 //   valgrind --tool=callgrind --toggle-collect='*measuredBareFrame*' zqv_bench --benchmark_filter=Callgrind_Bare
 // With ZQV_BENCH_WINDOW_SECONDS=N and a display, BM_WindowCpu runs the real paced window for N
 // seconds and reports the share of one core used (the `cpu_percent` counter).
+#include "BenchKeep.h"
 #include "cache/PlaceholderCatalog.h"
 #include "director/Director.h"
 #include "platform/View.h"
@@ -101,9 +102,9 @@ inline void drawZqv(Renderer& renderer, SDL_Renderer* sdl) {
     SDL_RenderPresent(sdl);
 }
 
-// Separate functions (never merged) so callgrind can collect the measured frames only.
-[[gnu::noipa]] void warmZqvFrame(Renderer& renderer, SDL_Renderer* sdl) { drawZqv(renderer, sdl); }
-[[gnu::noipa]] void measuredZqvFrame(Renderer& renderer, SDL_Renderer* sdl) { drawZqv(renderer, sdl); }
+// Separate functions (see BenchKeep.h) so callgrind can collect the measured frames only.
+ZQV_BENCH_KEEP void warmZqvFrame(Renderer& renderer, SDL_Renderer* sdl) { drawZqv(renderer, sdl); }
+ZQV_BENCH_KEEP void measuredZqvFrame(Renderer& renderer, SDL_Renderer* sdl) { drawZqv(renderer, sdl); }
 
 void runZqv(benchmark::State& state, SdlRenderer& renderer) {
     std::vector<Sprite*> spinning = buildScene();
@@ -159,7 +160,7 @@ struct Bare {
     std::vector<SDL_Texture*> textures;
 };
 
-[[gnu::noipa]] void measuredBareFrame(Bare& bare) {
+ZQV_BENCH_KEEP void measuredBareFrame(Bare& bare) {
     SDL_SetRenderDrawColor(bare.renderer, 0, 0, 0, 255);
     SDL_RenderClear(bare.renderer);
     for (const Layout& l : layout()) {

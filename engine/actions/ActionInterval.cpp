@@ -1,12 +1,10 @@
 #include "actions/ActionInterval.h"
 
+#include "base/FrameClock.h"
+
 #include <algorithm>
 
 namespace engine {
-
-// Durations are compared with a tolerance so that d seconds of whole frames end on frame 60·d
-// even though 1/60 s is not exact in binary.
-constexpr double kTimeEpsilon = 1e-7;
 
 void ActionInterval::initWithDuration(double seconds) {
     duration_ = std::max(0.0, seconds);
@@ -20,13 +18,7 @@ void ActionInterval::startWithTarget(Node* target) {
 }
 
 void ActionInterval::step(double dt) {
-    elapsed_ += dt;
-    if (elapsed_ + kTimeEpsilon >= duration_) {
-        done_ = true;
-        update(1.0f);
-    } else {
-        update(static_cast<float>(elapsed_ * inverseDuration_));
-    }
+    update(advance(dt));
 }
 
 void ActionInstant::startWithTarget(Node* target) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "actions/Action.h"
+#include "base/FrameClock.h"
 
 namespace engine {
 
@@ -15,6 +16,16 @@ public:
 protected:
     /// `seconds` below zero count as zero.
     void initWithDuration(double seconds);
+    /// Adds `dt` to the elapsed time and returns the progress to apply: 1 once the end is reached
+    /// (the action is then done), else the elapsed fraction. step() is update(advance(dt)).
+    float advance(double dt) {
+        elapsed_ += dt;
+        if (FrameClock::reached(elapsed_, duration_)) {
+            done_ = true;
+            return 1.0f;
+        }
+        return static_cast<float>(elapsed_ * inverseDuration_);
+    }
 
 private:
     double elapsed_ = 0;

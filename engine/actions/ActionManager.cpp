@@ -1,6 +1,7 @@
 #include "actions/ActionManager.h"
 
 #include "actions/Action.h"
+#include "base/FrameClock.h"
 #include "base/Log.h"
 #include "scene/Node.h"
 
@@ -16,7 +17,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     action->retain();
-    entries_.push_back({action, target, currentFrame_, false, paused || pausedTargets_.count(target) != 0});
+    bool startPaused = paused || pausedTargets_.count(target) != 0;
+    entries_.push_back({action, target, currentFrame_, startPaused ? Entry::kPaused : uint8_t(0)});
     ++liveCounts_[target];
     action->startWithTarget(target);
 }
@@ -24,8 +26,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 // An action is stopped at once but released only when the manager compacts, after any step
 // that may still be using it.
 void ActionManager::kill(Entry& entry) {
-    if (entry.dead) return;
-    entry.dead = true;
+    if (entry.dead()) return;
+    entry.flags |= Entry::kDead;
     needsCompact_ = true;
     auto it = liveCounts_.find(entry.target);
     if (it != liveCounts_.end() && --it->second == 0) liveCounts_.erase(it);
@@ -43,7 +45,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 
 void ActionManager::removeAction(Action* action) {
     for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].action == action && !entries_[i].dead) {
+        if (entries_[i].action == action && !entries_[i].dead()) {
             kill(entries_[i]);
             break;
         }
@@ -54,7 +56,7 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeActionByTag(int tag, Node* target) {
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (e.target == target && !e.dead && e.action->getTag() == tag) {
+        if (e.target == target && !e.dead() && e.action->getTag() == tag) {
             kill(e);
             break;
         }
@@ -65,7 +67,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (e.target == target && !e.dead && e.action->getTag() == tag) kill(e);
+        if (e.target == target && !e.dead() && e.action->getTag() == tag) kill(e);
     }
     compact();
 }
@@ -79,7 +81,7 @@ void ActionManager::removeAllActions() {
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     if (liveCounts_.count(target) == 0) return nullptr;
     for (const Entry& e : entries_) {
-        if (e.target == target && !e.dead && e.action->getTag() == tag) return e.action;
+        if (e.target == target && !e.dead() && e.action->getTag() == tag) return e.action;
     }
     return nullptr;
 }
@@ -93,14 +95,14 @@ void ActionManager::pauseTarget(Node* target) {
     pausedTargets_.insert(target);
     if (liveCounts_.count(target) == 0) return;
     for (Entry& e : entries_) {
-        if (e.target == target) e.paused = true;
+        if (e.target == target) e.setPaused(true);
     }
 }
 
 void ActionManager::resumeTarget(Node* target) {
     if (pausedTargets_.erase(target) == 0 && liveCounts_.count(target) == 0) return;
     for (Entry& e : entries_) {
-        if (e.target == target) e.paused = false;
+        if (e.target == target) e.setPaused(false);
     }
 }
 
@@ -109,13 +111,24 @@ void ActionManager::resumeTarget(Node* target) {
 void ActionManager::tick() {
     inTick_ = true;
     const size_t count = entries_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Entry& e = entries_[i];
-        if (e.dead || e.paused || e.addedFrame == currentFrame_) continue;
+    const uint64_t frame = currentFrame_;
+    auto stepEntry = [&](size_t i) {
+        const Entry& e = entries_[i];
+        if (e.flags != 0 || e.addedFrame == frame) return;
         Action* action = e.action;
-        action->step(1.0 / 60.0);
+        action->step(FrameClock::kFrameSeconds);
         if (action->isDone()) kill(entries_[i]);
+    };
+    // Most steps move their node, and nodes lie wherever they were made (actions, from their own
+    // blocks, mostly lie in the order they are stepped): ask for the node of an entry a few places
+    // on while this one is stepped.
+    constexpr size_t kAhead = 8;
+    size_t i = 0;
+    for (; i + kAhead < count; ++i) {
+        __builtin_prefetch(entries_[i + kAhead].target);
+        stepEntry(i);
     }
+    for (; i < count; ++i) stepEntry(i);
     inTick_ = false;
     compact();
 }
@@ -125,8 +138,8 @@ void ActionManager::compact() {
     needsCompact_ = false;
     std::vector<Action*> toRelease;
     std::erase_if(entries_, [&](const Entry& e) {
-        if (e.dead) toRelease.push_back(e.action);
-        return e.dead;
+        if (e.dead()) toRelease.push_back(e.action);
+        return e.dead();
     });
     // Releasing may destroy actions whose destructors release nodes; do it last.
     for (Action* a : toRelease) a->release();

@@ -44,11 +44,13 @@ private:
     // One flat list in the order the actions were started: stepping it touches no per-target
     // containers. Per-target questions scan it or use the live-action counts.
     struct Entry {
+        static constexpr uint8_t kDead = 1, kPaused = 2;
         Action* action = nullptr;
         Node* target = nullptr;
         uint64_t addedFrame = 0;
-        bool dead = false;
-        bool paused = false;
+        uint8_t flags = 0; ///< kDead, kPaused: a step needs both clear, so it tests one byte
+        bool dead() const { return (flags & kDead) != 0; }
+        void setPaused(bool on) { flags = static_cast<uint8_t>(on ? flags | kPaused : flags & ~kPaused); }
     };
     void kill(Entry& entry);
     void compact();

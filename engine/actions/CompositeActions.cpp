@@ -9,12 +9,12 @@
 #include "actions/Sequence.h"
 #include "actions/Spawn.h"
 
+#include "base/FrameClock.h"
+
 #include <algorithm>
 
 namespace engine {
 namespace {
-
-constexpr double kEpsilon = 1e-7;
 
 template <class T>
 T* pooled(T* action) {
@@ -58,7 +58,7 @@ void Sequence::update(float t) {
             a->startWithTarget(target_);
             currentStarted_ = true;
         }
-        if (now + kEpsilon >= start + length) {
+        if (FrameClock::reached(now, start + length)) {
             a->update(1);
             if (!target_) return; // the part stopped us (e.g. removed our node)
             a->stop();
@@ -112,7 +112,7 @@ void Spawn::update(float t) {
     for (size_t i = 0; i < actions_.size() && target_; ++i) {
         if (finished_[i]) continue;
         double length = actions_[i]->getDuration();
-        bool done = now + kEpsilon >= length;
+        bool done = FrameClock::reached(now, length);
         actions_[i]->update(done ? 1.0f : float(now / length));
         if (done && target_) {
             finished_[i] = true;
@@ -156,7 +156,7 @@ void Repeat::update(float t) {
     double length = inner_->getDuration();
     double now = t >= 1 ? duration_ : double(t) * duration_;
     while (done_ < times_ && target_) {
-        if (length > 0 && now + kEpsilon < (done_ + 1) * length) {
+        if (length > 0 && !FrameClock::reached(now, (done_ + 1) * length)) {
             inner_->update(float((now - done_ * length) / length));
             return;
         }

@@ -93,14 +93,25 @@ CallFunc* CallFunc::create(std::function<void()> fn) {
     return pooled(a);
 }
 
-void CallFunc::update(float) {
-    if (fn_) {
-        auto fn = fn_; // the call may stop this action and release it
-        fn();
-    }
+CallFunc* CallFunc::create(Ref* receiver, std::function<void()> fn) {
+    CallFunc* a = create(std::move(fn));
+    a->receiver_ = receiver;
+    a->hasReceiver_ = true;
+    return a;
 }
 
-Action* CallFunc::clone() const { return CallFunc::create(fn_); }
+void CallFunc::update(float) {
+    if (!fn_ || (hasReceiver_ && !receiver_)) return;
+    auto fn = fn_; // the call may stop this action and release it
+    fn();
+}
+
+Action* CallFunc::clone() const {
+    CallFunc* copy = CallFunc::create(fn_);
+    copy->receiver_ = receiver_;
+    copy->hasReceiver_ = hasReceiver_;
+    return copy;
+}
 
 Show* Show::create() { return pooled(new Show()); }
 void Show::update(float) {

@@ -21,13 +21,15 @@ T* pooled(T* action) {
     return action;
 }
 
-// Moves the node to `offset` from its stacked start and remembers where it was put.
-void placeStacked(Node* target, Vec2& start, Vec2& previous, Vec2 offset) {
-    Vec2 current = target->getPosition();
-    start += current - previous;
-    Vec2 next = start + offset;
-    target->setPosition(next);
+// Moves the node to `offset` from its stacked start and remembers where it was put. Everything
+// is read before anything is written, so the compiler need not reload across the stores.
+inline void placeStacked(Node* target, Vec2& start, Vec2& previous, Vec2 offset) {
+    const Vec2 current = target->getPosition();
+    const Vec2 stacked = start + (current - previous);
+    const Vec2 next = stacked + offset;
+    start = stacked;
     previous = next;
+    target->setPosition(next);
 }
 
 } // namespace
@@ -42,6 +44,10 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta) {
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = previous_ = target->getPosition();
+}
+
+void MoveBy::step(double dt) {
+    update(advance(dt));
 }
 
 void MoveBy::update(float t) {

@@ -11,6 +11,8 @@ public:
     /// Moves by `delta` points over `duration` seconds; handed to the release pool.
     static MoveBy* create(float duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
+    /// As ActionInterval::step; here the call to update can skip the virtual dispatch.
+    void step(double dt) override;
     void update(float t) override;
     Action* clone() const override;
 

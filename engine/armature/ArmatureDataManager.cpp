@@ -199,7 +199,10 @@ void ArmatureDataManager::loaderMain() {
             loaderBusy_ = true;
         }
         Outcome outcome = readAndParse(request.configPath);
-        Director::instance().performInMainThread([this, request, outcome]() mutable { finishAsync(request, outcome); });
+        // Moved, never copied: the completion holds references (the loading scene) whose counts
+        // belong to the main thread, so this thread must neither add one nor drop one.
+        Director::instance().performInMainThread(
+            [this, request = std::move(request), outcome = std::move(outcome)]() mutable { finishAsync(request, outcome); });
         {
             std::lock_guard lock(mutex_);
             loaderBusy_ = false;

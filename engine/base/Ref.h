@@ -41,8 +41,8 @@ protected:
 private:
     void clearWeak();
 
-    unsigned refCount_ = 1;
     WeakControl* weak_ = nullptr;
+    unsigned refCount_ = 1; // last: a derived class's first small field fills the padding after it
 };
 
 } // namespace engine

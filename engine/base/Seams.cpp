@@ -5,6 +5,15 @@
 #include <cstdlib>
 
 namespace engine {
+namespace {
+
+// The cosmetic stream's 48-bit state, in the layout nrand48 takes. seedStreams() sets it as srand48
+// would for the seed with these bits flipped, so the two streams never run in step.
+constexpr unsigned long kCosmeticSalt = 0x5A3C96E1UL;
+
+unsigned short cosmeticState[3] = {0x330E, 0xABCD ^ 0x96E1, 0x1234 ^ 0x5A3C};
+
+} // namespace
 
 std::optional<std::time_t>& GameClock::fixed() {
     static std::optional<std::time_t> value;
@@ -46,14 +55,28 @@ std::function<void(long)>& Random::observer() {
 
 long Random::seedRandom(long seed) {
     long used = forced() ? *forced() : seed;
-    srand48(used);
+    seedStreams(used);
     if (observer()) observer()(used);
     return used;
+}
+
+void Random::seedStreams(long seed) {
+    srand48(seed);
+    const unsigned long bits = static_cast<unsigned long>(seed) ^ kCosmeticSalt;
+    cosmeticState[0] = 0x330E;
+    cosmeticState[1] = static_cast<unsigned short>(bits & 0xFFFF);
+    cosmeticState[2] = static_cast<unsigned short>((bits >> 16) & 0xFFFF);
 }
 
 void Random::forceSeed(std::optional<long> seed) { forced() = seed; }
 std::optional<long> Random::forcedSeed() { return forced(); }
 void Random::setSeedObserver(std::function<void(long)> fn) { observer() = std::move(fn); }
 long Random::next() { return lrand48(); }
+long Random::cosmetic() {
+    return nrand48(cosmeticState);
+}
+float Random::cosmeticUnit() {
+    return static_cast<float>(static_cast<double>(cosmetic()) / 2147483648.0);
+}
 
 } // namespace engine

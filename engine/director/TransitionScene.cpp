@@ -1,5 +1,6 @@
 #include "director/TransitionScene.h"
 
+#include "base/FrameClock.h"
 #include "director/Director.h"
 #include "render/Renderer.h"
 
@@ -20,7 +21,7 @@ TransitionScene* TransitionScene::create(Kind kind, float duration, Scene* incom
     t->init();
     t->kind_ = kind;
     t->duration_ = std::max(0.0f, duration);
-    t->totalFrames_ = std::max(1, int(std::ceil(double(t->duration_) * 60.0 - 1e-6)));
+    t->totalFrames_ = std::max(1, int(FrameClock::framesToReach(t->duration_)));
     t->in_ = incoming;
     // The scene running when the transition is made is the one it hands over from.
     t->out_ = Director::instance().getRunningScene();

@@ -2,7 +2,7 @@
 //
 // Hooks: when the transition starts, the outgoing scene gets onExitTransitionDidStart and the
 // incoming one onEnter; while it runs both are drawn and input is blocked; when it ends (frame
-// ceil(60·d) after it started) the outgoing scene gets onExit (and cleanup), the incoming one
+// ceil(60·d) after it started, by FrameClock's rule) the outgoing scene gets onExit (and cleanup), the incoming one
 // onEnterTransitionDidFinish, and the incoming scene runs from the next frame.
 #pragma once
 

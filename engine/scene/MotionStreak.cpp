@@ -1,5 +1,6 @@
 #include "scene/MotionStreak.h"
 #include "base/Create.h"
+#include "base/FrameClock.h"
 
 #include "cache/TextureCache.h"
 #include "render/Renderer.h"
@@ -18,11 +19,11 @@ MotionStreak* MotionStreak::create(float fade, float minSeg, float stroke, const
 
 bool MotionStreak::initWithFade(float fade, float minSeg, float stroke, const Color3B& color, const std::string& texture) {
     if (!Node::init()) return false;
-    fade_ = std::isfinite(fade) && fade > 0 ? fade : 1.0f / 60.0f;
+    fade_ = std::isfinite(fade) && fade > 0 ? fade : float(FrameClock::kFrameSeconds);
     minSeg_ = std::isfinite(minSeg) && minSeg > 0 ? minSeg : 0;
     stroke_ = std::isfinite(stroke) && stroke > 0 ? stroke : 1;
     // One point per frame at most, each living fade seconds.
-    maxPoints_ = std::min(kMaxPoints, size_t(std::ceil(fade_ * 60.0f)) + 2);
+    maxPoints_ = std::min(kMaxPoints, size_t(FrameClock::framesToReach(fade_)) + 2);
     setColor(color);
     texture_ = texture.empty() ? nullptr : TextureCache::shared().addImage(texture);
     return true;

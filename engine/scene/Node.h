@@ -220,11 +220,12 @@ protected:
 private:
     void detachChild(Node* child, size_t index, bool cleanup);
 
-    // Hot fields first: a moving node's step touches only the first cache line or two.
+    // Hot fields first: a move writes the position and the dirty flag, which sit side by side so
+    // that a step touches one cache line (two only when the node starts late in a line).
     Vec2 position_;
+    mutable bool transformDirty_ = true;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
-    mutable bool transformDirty_ = true;
     bool visible_ = true;
     bool running_ = false;
     bool paused_ = false;

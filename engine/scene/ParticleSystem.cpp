@@ -1,5 +1,6 @@
 #include "scene/ParticleSystem.h"
 #include "base/Create.h"
+#include "base/FrameClock.h"
 
 #include "base/Log.h"
 #include "base/Random.h"
@@ -20,9 +21,9 @@ namespace {
 
 constexpr size_t kMaxFileBytes = 1u << 20;
 
-// -1 .. 1 from lrand48.
+// -1 .. 1 from the cosmetic stream: particles never move the game's own random numbers.
 float random11() {
-    return float(Random::next()) / 1073741824.0f - 1.0f;
+    return float(Random::cosmetic()) / 1073741824.0f - 1.0f;
 }
 
 std::map<std::string, std::optional<ParticleSystem::Definition>>& definitionCache() {
@@ -243,8 +244,9 @@ void ParticleSystem::emit(Vec2 origin) {
 void ParticleSystem::update(float dt) {
     const Definition& d = def_;
     if (active_) {
-        float rate =
-            d.emissionRate >= 0 ? d.emissionRate : (d.life > 0 ? float(d.maxParticles) / d.life : float(d.maxParticles) * 60);
+        float rate = d.emissionRate >= 0
+                         ? d.emissionRate
+                         : (d.life > 0 ? float(d.maxParticles) / d.life : float(d.maxParticles) * FrameClock::kFramesPerSecond);
         int room = d.maxParticles - int(particles_.size());
         if (room > 0) {
             emitBudget_ = std::min(emitBudget_ + rate * dt, float(d.maxParticles) + 1);

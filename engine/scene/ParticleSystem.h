@@ -4,7 +4,7 @@
 //
 // Read from our own JSON particle files (docs/formats/particles.md); each file is parsed once and
 // kept. The simulation steps once per frame (scheduleUpdate, from onEnter on) by the frame's fixed step, and every
-// random number comes from lrand48, so a fixed seed gives the same particles every run.
+// random number comes from the cosmetic stream (engine::Random), so a fixed seed gives the same particles every run.
 #pragma once
 
 #include "base/RefPtr.h"

@@ -1,21 +1,10 @@
 #include "sched/Scheduler.h"
 
+#include "base/FrameClock.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
-namespace {
-
-constexpr double kEpsilon = 1e-6;
-
-// Intervals given in seconds that are whole frames are snapped to them, so k/60 s fires every k frames.
-double toFrames(float seconds) {
-    double frames = static_cast<double>(seconds) * 60.0;
-    double whole = std::round(frames);
-    return std::fabs(frames - whole) < 1e-3 ? whole : frames;
-}
-
-} // namespace
 
 void Scheduler::scheduleUpdate(const void* target, Callback fn, bool paused) {
     if (!updateTargets_.insert(target).second) return;
@@ -68,19 +57,21 @@ Scheduler::TargetTimers& Scheduler::targetEntry(const void* target) {
 void Scheduler::schedule(const void* target, const std::string& key, Callback fn, float interval, unsigned repeat,
                          float delay, bool paused) {
     if (Timer* existing = findTimer(target, key)) {
-        existing->intervalFrames = toFrames(interval);
+        existing->intervalFrames = FrameClock::frames(interval);
         existing->intervalSeconds = interval;
+        existing->updateEveryFrame();
         return;
     }
     if (paused) pauseTarget(target);
     Timer timer;
     timer.key = key;
     timer.fn = std::move(fn);
-    timer.intervalFrames = toFrames(interval);
+    timer.intervalFrames = FrameClock::frames(interval);
     timer.intervalSeconds = interval;
-    timer.delayFrames = toFrames(delay);
+    timer.delayFrames = FrameClock::frames(delay);
     timer.useDelay = delay > 0;
     timer.repeat = repeat;
+    timer.updateEveryFrame();
     if (inTick_) {
         pendingTimers_.push_back({target, std::move(timer)});
     } else {
@@ -166,20 +157,31 @@ void Scheduler::tick() {
     inTick_ = true;
 
     for (Update& u : updates_) {
-        if (!u.dead && !u.paused) u.fn(static_cast<float>(kFrameSeconds));
+        if (!u.dead && !u.paused) u.fn(static_cast<float>(FrameClock::kFrameSeconds));
     }
 
     for (TargetTimers& entry : targets_) {
         for (Timer& timer : entry.timers) {
             if (entry.paused) break;
             if (timer.dead) continue;
+            if (timer.everyFrame) {
+                // The loop below, cut short: with nothing carried over the timer is due with exactly
+                // this frame, fires once and again carries nothing. (A forever timer needs no count.)
+                if (timer.repeat != kRepeatForever && ++timer.timesExecuted > timer.repeat) {
+                    timer.dead = true;
+                    needsCompact_ = true;
+                }
+                timer.fn(static_cast<float>(FrameClock::kFrameSeconds));
+                continue;
+            }
             timer.elapsedFrames += 1.0;
             // Fire as often as the accumulated time allows (more than once only for sub-frame intervals).
             while (!timer.dead && !entry.paused) {
                 double due = timer.useDelay ? timer.delayFrames : (timer.intervalFrames > 0 ? timer.intervalFrames : timer.elapsedFrames);
-                if (timer.elapsedFrames + kEpsilon < due) break;
+                if (!FrameClock::reachedFrames(timer.elapsedFrames, due)) break;
                 timer.elapsedFrames -= due;
-                float dt = timer.useDelay || timer.intervalFrames <= 0 ? static_cast<float>(due / 60.0) : timer.intervalSeconds;
+                float dt = timer.useDelay || timer.intervalFrames <= 0 ? static_cast<float>(FrameClock::seconds(due))
+                                                                       : timer.intervalSeconds;
                 timer.useDelay = false;
                 ++timer.timesExecuted;
                 bool usedUp = timer.repeat != kRepeatForever && timer.timesExecuted > timer.repeat;
@@ -188,8 +190,9 @@ void Scheduler::tick() {
                     needsCompact_ = true;
                 }
                 timer.fn(dt);
-                if (usedUp || timer.elapsedFrames <= kEpsilon) break;
+                if (usedUp || timer.elapsedFrames <= FrameClock::kTolerance) break;
             }
+            timer.updateEveryFrame();
         }
     }
 

@@ -23,8 +23,6 @@ public:
     using Callback = std::function<void(float)>;
     /// Repeat count meaning "for ever".
     static constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max() - 1;
-    /// Seconds in one logic frame.
-    static constexpr double kFrameSeconds = 1.0 / 60.0;
 
     Scheduler() = default;
     Scheduler(const Scheduler&) = delete;
@@ -37,9 +35,9 @@ public:
 
     /// Schedules `fn` under (`target`, `key`): first after `delay` seconds when delay > 0 (else after
     /// `interval`), then every `interval` seconds, `repeat` more times (kRepeatForever: for ever).
-    /// An interval of k/60 s fires exactly every k frames; other intervals fire on the first frame at
-    /// which the time accumulated since the last firing reaches the interval, the remainder carrying
-    /// over. Scheduling a key that is already scheduled only changes its interval.
+    /// Seconds become frames by FrameClock's rule: an interval of k/60 s fires exactly every k frames;
+    /// other intervals fire on the first frame at which the time accumulated since the last firing
+    /// reaches the interval, the remainder carrying over. Scheduling a key that is already scheduled only changes its interval.
     void schedule(const void* target, const std::string& key, Callback fn, float interval, unsigned repeat,
                   float delay, bool paused);
     void unschedule(const void* target, const std::string& key);
@@ -63,17 +61,24 @@ public:
     size_t timerCount() const;
 
 private:
+    // What a tick reads comes first (a per-frame timer only the first 43 bytes); the key is only
+    // read when scheduling and unscheduling.
     struct Timer {
-        std::string key;
         Callback fn;
-        double intervalFrames = 0;
-        double delayFrames = 0;
-        double elapsedFrames = 0;
-        float intervalSeconds = 0;
         unsigned repeat = 0;
         unsigned timesExecuted = 0;
-        bool useDelay = false;
         bool dead = false;
+        /// No delay pending, an interval of zero or less and no time carried over: the timer fires
+        /// once a frame with exactly one frame's time, and a tick can take the short way.
+        bool everyFrame = false;
+        bool useDelay = false;
+        float intervalSeconds = 0;
+        double intervalFrames = 0;
+        double elapsedFrames = 0;
+        double delayFrames = 0;
+        std::string key;
+
+        void updateEveryFrame() { everyFrame = !useDelay && intervalFrames <= 0 && elapsedFrames == 0; }
     };
     struct TargetTimers {
         const void* target = nullptr;

@@ -7,6 +7,7 @@
 #include "app/PlaceholderScene.h"
 #include "app/SceneFlow.h"
 #include "app/SettingsKeys.h"
+#include "base/FrameClock.h"
 #include "battle/MainScene.h"
 #include "director/Director.h"
 #include "platform/AppRunner.h"
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 
 using engine::Director;
+using engine::FrameClock;
 
 Demo::Demo(int level, int character, std::string shotDir, uint64_t frames)
     : level_(level), character_(character), shotDir_(std::move(shotDir)), frames_(frames) {}
@@ -72,14 +74,15 @@ void Demo::onFrame() {
             {5, "Button_jiaqiang"}, {9, "Button_dazhao"}, {14, "Button_hudun"}, {26, "Button_hudun"}, {30, "Button_dazhao"}};
         bool pressed = false;
         for (const auto& p : kPresses) {
-            if (frame - battleStart_ == p.second * 60) pressed = press(p.button);
+            if (frame - battleStart_ == p.second * FrameClock::kFramesPerSecond) pressed = press(p.button);
         }
         if (!pressed) steer(frame);
     }
-    if (frame > 0 && frame % 60 == 0) {
+    if (frame > 0 && frame % FrameClock::kFramesPerSecond == 0) {
         int coins = scene == "MainScene" && mainS ? mainS->money : getSetting(IntSetting::money);
-        std::printf("demo: second %3llu  frame %6llu  scene %-18s coins %s", (unsigned long long)(frame / 60),
-                    (unsigned long long)frame, scene.c_str(), coinText(coins).c_str());
+        std::printf("demo: second %3llu  frame %6llu  scene %-18s coins %s",
+                    (unsigned long long)(frame / FrameClock::kFramesPerSecond), (unsigned long long)frame, scene.c_str(),
+                    coinText(coins).c_str());
         if (scene == "MainScene" && mainS && mainS->mainRole) {
             std::printf("  lives %d  fire level %d%s  bombs %d%s  shields %d%s", mainS->mainRole->lives,
                         mainS->mainRole->fireLevel(),
@@ -105,7 +108,7 @@ void Demo::steer(uint64_t frame) {
         tapping_ = false;
         return;
     }
-    double t = double(frame) / 60.0;
+    double t = FrameClock::seconds(double(frame));
     finger_ = {float(240 + 150 * std::sin(t * 1.3)), float(220 + 90 * std::sin(t * 0.7))};
     if (!touching_) {
         director.touchBegan(finger_);

@@ -7,6 +7,7 @@
 #include "app/SettingsKeys.h"
 #include "armature/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
+#include "base/Random.h"
 #include "base/RefPtr.h"
 #include "cache/AnimationCache.h"
 #include "cache/SpriteFrameCache.h"
@@ -155,7 +156,7 @@ void LoadingScene::changeScene(float) {
         AudioEngine& audio = AudioEngine::shared();
         audio.stopAllEffects();
         audio.stopBackgroundMusic(true);
-        audio.playBackgroundMusic("sound/passSound" + std::to_string(lrand48() % 3 + 1) + ".mp3", true);
+        audio.playBackgroundMusic("sound/passSound" + std::to_string(Random::next() % 3 + 1) + ".mp3", true);
     }
 }
 

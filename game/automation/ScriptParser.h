@@ -8,7 +8,7 @@
 //   tap-widget NAME              tap the centre of the visible widget NAME of the running scene
 //   key NAME | key-down NAME | key-up NAME      NAME: back menu enter space f12
 //   background | foreground      the application object's hooks
-//   seed S                       srand48(S) now, and every later battle seed is S
+//   seed S                       seeds the random streams with S now, and every later battle seed is S
 //   date Y M D                   the local date (noon) the game reads
 //   set KEY int|bool VALUE       a saved setting
 //   screenshot FILE | dump FILE

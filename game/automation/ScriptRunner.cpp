@@ -198,9 +198,9 @@ bool ScriptRunner::run(const ScriptStep& step, uint64_t frame) {
         return true;
     }
     case Op::Seed:
-        // Both now and for every later battle; srand48 directly so the seed is not reported twice.
+        // Both now and for every later battle; seeded without a report so it is not reported twice.
         engine::Random::forceSeed(long(step.number));
-        srand48(long(step.number));
+        engine::Random::seedStreams(long(step.number));
         if (echo_) echo_("seed " + std::to_string(step.number));
         return true;
     case Op::Date:

@@ -1,6 +1,8 @@
 // The roster: a factory and a lone placement for each row of kEnemyKinds.
 #include "enemies/EnemyRoster.h"
 
+#include "base/Random.h"
+
 #include "enemies/Enemy_AnimalArmature.h"
 
 #include <cstdlib>
@@ -45,7 +47,7 @@ Enemy_AnimalArmature* EnemyRoster::create(MainScene* scene, const std::string& n
     int row = rowOf(name);
     if (row < 0 || !scene) return nullptr;
     Vec2 place = at ? *at : kLonePlaces[size_t(row)];
-    if (!at && row == kEnemy5) place.x = float(-100 - lrand48() % 100);
+    if (!at && row == kEnemy5) place.x = float(-100 - engine::Random::next() % 100);
     return kFactories[size_t(row)](scene, place.x, int(place.y));
 }
 

@@ -7,6 +7,7 @@
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
 #include "actions/Spawn.h"
+#include "base/Random.h"
 #include "battle/MainScene.h"
 #include "enemies/EnemyTables.h"
 #include "field/Shake.h"
@@ -51,7 +52,7 @@ bool Enemy_AnimalArmature::initKind(const Vec2& start, int stop) {
         stopY = 400;
         setPosition(x, 800);
         speedY = -1;
-        float landX = float((x < 0 ? 150 : 300) + lrand48() % 50);
+        float landX = float((x < 0 ? 150 : 300) + engine::Random::next() % 50);
         runAction(JumpTo::create(1.5f, {landX, 400}, 100, 2));
         break;
     }
@@ -228,14 +229,14 @@ void Enemy_AnimalArmature::fireVolley(const EnemyAttack& a, int tick) {
     if (a.aim == EnemyAim::AtPlayer) volleyAngle = angleToPlayer();
     if (a.aim == EnemyAim::Rotation) volleyAngle = getRotation();
     if (a.aim == EnemyAim::Spray) {
-        volleyAngle = float(lrand48() % 7);
-        if ((lrand48() & 1) == 0) volleyAngle = -volleyAngle;
+        volleyAngle = float(engine::Random::next() % 7);
+        if ((engine::Random::next() & 1) == 0) volleyAngle = -volleyAngle;
     }
     float weave = a.routine == EnemyRoutine::Weave ? 10.0f * float(weaveOffset) : 0;
     for (const EnemyShot& shot : a.shots) {
         Vec2 at = a.fromLocalPoints ? convertToWorldSpaceAR({shot.dx, shot.dy}) : getPosition() + Vec2{shot.dx + weave, shot.dy};
         float angle = a.aim == EnemyAim::Fixed ? shot.angle : volleyAngle;
-        float speed = a.aim == EnemyAim::Spray ? -float(5 + lrand48() % 5) : shot.speed;
+        float speed = a.aim == EnemyAim::Spray ? -float(5 + engine::Random::next() % 5) : shot.speed;
         float sway = shot.sway + float(shot.swayPerTick * tick);
         EnemyShot::launch(scene, shot.kind, at, angle, speed, sway, shot.picture, shot.shadowDrop);
     }

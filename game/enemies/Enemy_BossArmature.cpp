@@ -6,6 +6,7 @@
 #include "actions/DelayTime.h"
 #include "actions/MoveTo.h"
 #include "actions/Sequence.h"
+#include "base/Random.h"
 #include "base/WeakPtr.h"
 #include "battle/MainScene.h"
 #include "field/EnemyExplode.h"
@@ -93,21 +94,21 @@ void Enemy_BossArmature::switchCallBack() {
 
 void Enemy_BossArmature::callBackCenter() {
     int w = getWidth();
-    wanderTo(int(lrand48() % (380 - w)) + w / 2 + 50, &Enemy_BossArmature::callBackCenter);
+    wanderTo(int(engine::Random::next() % (380 - w)) + w / 2 + 50, &Enemy_BossArmature::callBackCenter);
 }
 
 void Enemy_BossArmature::callBackLeft() {
     int w = getWidth();
-    wanderTo(int(lrand48() % (190 - w)) + w / 2 + 50, &Enemy_BossArmature::callBackLeft);
+    wanderTo(int(engine::Random::next() % (190 - w)) + w / 2 + 50, &Enemy_BossArmature::callBackLeft);
 }
 
 void Enemy_BossArmature::callBackRight() {
     int w = getWidth();
-    wanderTo(int(lrand48() % (190 - w)) + w / 2 + 240, &Enemy_BossArmature::callBackRight);
+    wanderTo(int(engine::Random::next() % (190 - w)) + w / 2 + 240, &Enemy_BossArmature::callBackRight);
 }
 
 void Enemy_BossArmature::wanderTo(int bx, void (Enemy_BossArmature::*next)()) {
-    float rest = float(lrand48() % 2);
+    float rest = float(engine::Random::next() % 2);
     runAction(Sequence::create(MoveTo::create(0.5f, {float(bx), float(stopY)}), DelayTime::create(rest),
                                CallFunc::create([this, next] { (this->*next)(); })));
 }
@@ -186,7 +187,7 @@ void Enemy_BossArmature::addGem() {
     // The pickups bring the gem itself (GemMove of this kind, worth a coin); until then a kill
     // shows the pickup sparkle where the gem would burst out. The draw is made all the same, so
     // the battle's random sequence is already the one the gems will see.
-    [[maybe_unused]] int kind = (lrand48() & 1) == 1 ? 2 : 1;
+    [[maybe_unused]] int kind = (engine::Random::next() & 1) == 1 ? 2 : 1;
     GemExplode::create(scene, getPosition());
 }
 

@@ -4,6 +4,7 @@
 #include "app/SettingsKeys.h"
 #include "audio/AudioEngine.h"
 #include "base/Create.h"
+#include "base/Random.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,7 @@ bool EnemyExplode::init() {
         AudioEngine& audio = AudioEngine::shared();
         if (kind_ == 0) {
             char name[32];
-            std::snprintf(name, sizeof name, "sound/NPCDead_0%d.mp3", static_cast<int>(lrand48() % 6) + 1);
+            std::snprintf(name, sizeof name, "sound/NPCDead_0%d.mp3", static_cast<int>(Random::cosmetic() % 6) + 1);
             audio.playEffect(name);
         } else if (kind_ == 1) {
             audio.playEffect("sound/smallBossDead_01.mp3");

@@ -2,18 +2,8 @@
 #include "field/Shake.h"
 
 #include "base/Create.h"
+#include "base/Random.h"
 #include "scene/Node.h"
-
-#include <cstdlib>
-
-namespace {
-
-// A uniform number in [0, 1) from lrand48's 31 bits.
-float unitRandom() {
-    return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0);
-}
-
-} // namespace
 
 Shake* Shake::create(float duration, float strength, bool toOrigin) {
     return createWithStrength(duration, strength, strength, toOrigin);
@@ -39,8 +29,8 @@ void Shake::startWithTarget(engine::Node* target) {
 
 void Shake::update(float t) {
     if (!target_) return;
-    float dx = (unitRandom() * 2 * strengthX - strengthX) * t;
-    float dy = (unitRandom() * 2 * strengthY - strengthY) * t;
+    float dx = (engine::Random::cosmeticUnit() * 2 * strengthX - strengthX) * t;
+    float dy = (engine::Random::cosmeticUnit() * 2 * strengthY - strengthY) * t;
     target_->setPosition(startX + dx, startY + dy);
 }
 

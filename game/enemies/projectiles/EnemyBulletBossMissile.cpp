@@ -12,6 +12,7 @@
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
 #include "base/Create.h"
+#include "base/Random.h"
 #include "cache/AnimationCache.h"
 
 #include <cmath>
@@ -67,15 +68,15 @@ void EnemyBulletBossMissile::dropOnTarget() {
     unschedule(&EnemyBulletBossMissile::move);
     dropping = true;
     setScale(2);
-    targetX = 100 + static_cast<int>(lrand48() % 280);
-    targetY = 200 + static_cast<int>(lrand48() % 200);
+    targetX = 100 + static_cast<int>(engine::Random::next() % 280);
+    targetY = 200 + static_cast<int>(engine::Random::next() % 200);
     marker = Armature::create("ZQV_Effect_Armature1");
     if (marker) {
         marker->setPosition(static_cast<float>(targetX), static_cast<float>(targetY));
         marker->getAnimation()->playWithIndex(0);
         scene->addChild(marker);
     }
-    float startY = static_cast<float>(1000 + lrand48() % 1000);
+    float startY = static_cast<float>(1000 + engine::Random::next() % 1000);
     setPosition(static_cast<float>(targetX), startY);
     setRotation(0);
     Vec2 target(static_cast<float>(targetX), static_cast<float>(targetY));

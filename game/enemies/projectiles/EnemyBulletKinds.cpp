@@ -14,6 +14,7 @@
 #include "actions/RotateTo.h"
 #include "actions/Sequence.h"
 #include "actions/Spawn.h"
+#include "base/Random.h"
 #include "cache/AnimationCache.h"
 
 #include <cmath>
@@ -66,7 +67,7 @@ EnemyBulletLook lookWith(const EnemyBulletKind& kind, float sway, bool swayOn) {
 }
 
 float drawTilt(const EnemyBulletWobble& wobble) {
-    return static_cast<float>(wobble.minTilt + lrand48() % wobble.tiltRange);
+    return static_cast<float>(wobble.minTilt + engine::Random::next() % wobble.tiltRange);
 }
 
 } // namespace
@@ -95,7 +96,7 @@ bool EnemyBulletKindBase::initKind(const char* given, float sway, bool swayOn) {
         };
         FiniteTimeAction* first = pair(tilt1);
         FiniteTimeAction* second = pair(tilt2);
-        if (k.wobble.randomOrder && (lrand48() & 1) == 1) std::swap(first, second);
+        if (k.wobble.randomOrder && (engine::Random::next() & 1) == 1) std::swap(first, second);
         runAction(RepeatForever::create(Sequence::create(first, second)));
     }
     if (k.look.motion == EnemyBulletMotion::Curve) {

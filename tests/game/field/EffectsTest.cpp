@@ -3,6 +3,7 @@
 
 #include "armature/Armature.h"
 #include "audio/AudioEngine.h"
+#include "base/Random.h"
 #include "base/RefPtr.h"
 #include "base/ReleasePool.h"
 #include "cache/AnimationCache.h"
@@ -39,7 +40,7 @@ TEST_P(ShakeTest, JittersWithinAGrowingBoundAndRestores) {
     const ShakeCase& c = GetParam();
     MainScene* scene = battle();
     ASSERT_TRUE(scene);
-    srand48(7);
+    engine::Random::seedStreams(7);
     Node* node = Node::create();
     node->setPosition(c.start);
     scene->addChild(node);
@@ -79,12 +80,16 @@ TEST(ShakeAction, StartsStillAndDrawsTwoFreshNumbersAStep) {
     shake->update(0);
     EXPECT_EQ(node->getPositionX(), 10);
     EXPECT_EQ(node->getPositionY(), 20);
-    srand48(3);
-    double r1 = double(lrand48()) / 2147483648.0, r2 = double(lrand48()) / 2147483648.0;
+    // The jitter is cosmetic: it draws from the cosmetic stream and leaves the game stream alone.
+    engine::Random::seedStreams(3);
+    double r1 = double(engine::Random::cosmetic()) / 2147483648.0, r2 = double(engine::Random::cosmetic()) / 2147483648.0;
+    engine::Random::seedStreams(3);
+    const long gameDraw = lrand48();
     srand48(3);
     shake->update(0.5f);
     EXPECT_NEAR(node->getPositionX(), 10 + (r1 * 16 - 8) * 0.5, 1e-4);
     EXPECT_NEAR(node->getPositionY(), 20 + (r2 * 4 - 2) * 0.5, 1e-4);
+    EXPECT_EQ(lrand48(), gameDraw);
     shake->stop();
     EXPECT_EQ(node->getPositionX(), 10);
     EXPECT_EQ(node->getPositionY(), 20);
@@ -174,10 +179,13 @@ TEST_P(EnemyExplodeSoundTest, PlaysTheKindsSoundOnlyWithSound) {
     MainScene* scene = battle();
     ASSERT_TRUE(scene);
     settings().setBool("sound", c.sound);
-    srand48(11);
-    long draw = lrand48() % 6 + 1;
-    srand48(11);
+    // Which sound plays is cosmetic: it never moves the game stream (muting changes no battle).
+    engine::Random::seedStreams(11);
+    long draw = engine::Random::cosmetic() % 6 + 1;
+    const long gameDraw = lrand48();
+    engine::Random::seedStreams(11);
     EnemyExplode* e = EnemyExplode::create({100, 100}, c.kind);
+    EXPECT_EQ(lrand48(), gameDraw);
     ASSERT_TRUE(e);
     scene->addChild(e, 1502);
     std::vector<std::string> expected;
