@@ -57,11 +57,11 @@ const std::vector<Layout>& layout() {
     return l;
 }
 
-PlaceholderSpec kindLook(int kind) {
-    using Shape = PlaceholderSpec::Shape;
-    const Shape shapes[kKinds] = {Shape::Rect, Shape::Rounded, Shape::Circle, Shape::Diamond,
-                                  Shape::Ring, Shape::Triangle, Shape::Star, Shape::Arrow};
-    PlaceholderSpec s;
+PlaceholderLook kindLook(int kind) {
+    using Shape = PlaceholderLook::Shape;
+    const Shape shapes[kKinds] = {Shape::Rect, Shape::Rounded,  Shape::Circle, Shape::Diamond,
+                                  Shape::Ring, Shape::Triangle, Shape::Star,   Shape::Arrow};
+    PlaceholderLook s;
     s.width = s.height = 32;
     s.shape = shapes[kind];
     s.fill = {uint8_t(60 + kind * 25), uint8_t(220 - kind * 20), uint8_t(90 + kind * 15), 255};
@@ -93,7 +93,8 @@ std::vector<Sprite*> buildScene() {
 }
 
 void spin(const std::vector<Sprite*>& spinning) {
-    for (Sprite* s : spinning) s->setRotation(s->getRotation() + 3.0f > 360.0f ? s->getRotation() - 357.0f : s->getRotation() + 3.0f);
+    for (Sprite* s : spinning)
+        s->setRotation(s->getRotation() + 3.0f > 360.0f ? s->getRotation() - 357.0f : s->getRotation() + 3.0f);
 }
 
 inline void drawZqv(Renderer& renderer, SDL_Renderer* sdl) {
@@ -102,8 +103,12 @@ inline void drawZqv(Renderer& renderer, SDL_Renderer* sdl) {
 }
 
 // Separate functions (never merged) so callgrind can collect the measured frames only.
-[[gnu::noipa]] void warmZqvFrame(Renderer& renderer, SDL_Renderer* sdl) { drawZqv(renderer, sdl); }
-[[gnu::noipa]] void measuredZqvFrame(Renderer& renderer, SDL_Renderer* sdl) { drawZqv(renderer, sdl); }
+[[gnu::noipa]] void warmZqvFrame(Renderer& renderer, SDL_Renderer* sdl) {
+    drawZqv(renderer, sdl);
+}
+[[gnu::noipa]] void measuredZqvFrame(Renderer& renderer, SDL_Renderer* sdl) {
+    drawZqv(renderer, sdl);
+}
 
 void runZqv(benchmark::State& state, SdlRenderer& renderer) {
     std::vector<Sprite*> spinning = buildScene();
@@ -224,7 +229,8 @@ void BM_WindowCpu(benchmark::State& state) {
     }
     std::string error;
     SdlBackend::Settings settings;
-    settings.windowScale = std::getenv("ZQV_BENCH_WINDOW_SCALE") ? std::strtof(std::getenv("ZQV_BENCH_WINDOW_SCALE"), nullptr) : 1;
+    settings.windowScale =
+        std::getenv("ZQV_BENCH_WINDOW_SCALE") ? std::strtof(std::getenv("ZQV_BENCH_WINDOW_SCALE"), nullptr) : 1;
     auto backend = SdlBackend::create(settings, error);
     if (!backend) {
         state.SkipWithError(error.c_str());

@@ -23,8 +23,8 @@ Texture* TextureCache::addImage(const std::string& name) {
             return nullptr;
         }
         texture = Texture::createFromFile(name, path, info->width, info->height);
-    } else if (auto spec = PlaceholderCatalog::shared().find(name)) {
-        texture = Texture::createFromPlaceholder(name, *spec);
+    } else if (auto look = PlaceholderCatalog::shared().find(name)) {
+        texture = Texture::createFromPlaceholder(name, *look);
     } else {
         files.reportMissing(name, "no picture file and no placeholder in the assets (" + files.getAssetsRoot() + ")");
         return nullptr;
@@ -38,8 +38,12 @@ Texture* TextureCache::getTextureForKey(const std::string& name) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeTextureForKey(const std::string& name) { textures_.erase(name); }
+void TextureCache::removeTextureForKey(const std::string& name) {
+    textures_.erase(name);
+}
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 } // namespace engine

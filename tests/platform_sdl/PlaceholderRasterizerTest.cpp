@@ -1,19 +1,19 @@
 // The placeholder rasteriser and the bitmap font: shapes, anti-aliased edges, stripes, labels.
+#include "platform/sdl/PlaceholderRasterizer.h"
 #include "platform/sdl/BitmapFont.h"
 #include "platform/sdl/PixelImage.h"
-#include "platform/sdl/PlaceholderRasterizer.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 using namespace engine;
-using Shape = PlaceholderSpec::Shape;
+using Shape = PlaceholderLook::Shape;
 
 namespace {
 
-PlaceholderSpec look(Shape shape, int w, int h) {
-    PlaceholderSpec s;
+PlaceholderLook look(Shape shape, int w, int h) {
+    PlaceholderLook s;
     s.shape = shape;
     s.width = w;
     s.height = h;
@@ -22,7 +22,9 @@ PlaceholderSpec look(Shape shape, int w, int h) {
     return s;
 }
 
-bool same(Color4B a, Color4B b) { return a == b; }
+bool same(Color4B a, Color4B b) {
+    return a == b;
+}
 
 // Where each shape must be solid (fill) and where it must be empty, as fractions of the picture.
 struct ShapeCase {
@@ -33,14 +35,10 @@ struct ShapeCase {
 };
 
 const ShapeCase kShapes[] = {
-    {Shape::Rect, "rect", 0.5f, 0.5f, -1, -1},
-    {Shape::Rounded, "rounded", 0.5f, 0.5f, 0.01f, 0.01f},
-    {Shape::Circle, "circle", 0.5f, 0.5f, 0.05f, 0.05f},
-    {Shape::Diamond, "diamond", 0.5f, 0.5f, 0.1f, 0.1f},
-    {Shape::Ring, "ring", 0.5f, 0.15f, 0.5f, 0.5f},
-    {Shape::Triangle, "triangle", 0.5f, 0.7f, 0.1f, 0.2f},
-    {Shape::Star, "star", 0.5f, 0.5f, 0.5f, 0.85f},
-    {Shape::Arrow, "arrow", 0.3f, 0.5f, 0.3f, 0.1f},
+    {Shape::Rect, "rect", 0.5f, 0.5f, -1, -1},           {Shape::Rounded, "rounded", 0.5f, 0.5f, 0.01f, 0.01f},
+    {Shape::Circle, "circle", 0.5f, 0.5f, 0.05f, 0.05f}, {Shape::Diamond, "diamond", 0.5f, 0.5f, 0.1f, 0.1f},
+    {Shape::Ring, "ring", 0.5f, 0.15f, 0.5f, 0.5f},      {Shape::Triangle, "triangle", 0.5f, 0.7f, 0.1f, 0.2f},
+    {Shape::Star, "star", 0.5f, 0.5f, 0.5f, 0.85f},      {Shape::Arrow, "arrow", 0.3f, 0.5f, 0.3f, 0.1f},
 };
 
 TEST(PlaceholderRasterizer, EachShapeFillsItsInsideAndLeavesItsOutsideEmpty) {
@@ -72,7 +70,7 @@ TEST(PlaceholderRasterizer, CircleEdgesAreAntiAliasedAndBordered) {
 }
 
 TEST(PlaceholderRasterizer, StripesAlternateAlongTheDiagonal) {
-    PlaceholderSpec s = look(Shape::Rect, 96, 96);
+    PlaceholderLook s = look(Shape::Rect, 96, 96);
     s.fill = {240, 200, 0, 255};
     s.stripes = true;
     PixelImage img = PlaceholderRasterizer::rasterize(s);
@@ -90,7 +88,7 @@ TEST(PlaceholderRasterizer, StripesAlternateAlongTheDiagonal) {
 }
 
 TEST(PlaceholderRasterizer, LabelIsCentredAndScaledToTheRoom) {
-    PlaceholderSpec s = look(Shape::Rect, 200, 100);
+    PlaceholderLook s = look(Shape::Rect, 200, 100);
     s.label = "HP";
     s.textColor = {255, 255, 255, 255};
     PixelImage img = PlaceholderRasterizer::rasterize(s);
@@ -111,7 +109,7 @@ TEST(PlaceholderRasterizer, LabelIsCentredAndScaledToTheRoom) {
 }
 
 TEST(PlaceholderRasterizer, LongLabelOnASmallPictureWrapsAtScaleOne) {
-    PlaceholderSpec s = look(Shape::Rect, 40, 40);
+    PlaceholderLook s = look(Shape::Rect, 40, 40);
     s.label = "ABC DEF";
     s.textColor = {255, 255, 255, 255};
     PixelImage img = PlaceholderRasterizer::rasterize(s);
@@ -125,7 +123,7 @@ TEST(PlaceholderRasterizer, LongLabelOnASmallPictureWrapsAtScaleOne) {
 }
 
 TEST(PlaceholderRasterizer, HostileSizesAreClamped) {
-    PlaceholderSpec s = look(Shape::Star, -5, 0);
+    PlaceholderLook s = look(Shape::Star, -5, 0);
     PixelImage tiny = PlaceholderRasterizer::rasterize(s);
     EXPECT_EQ(tiny.width(), 1);
     EXPECT_EQ(tiny.height(), 1);
