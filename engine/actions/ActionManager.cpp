@@ -8,7 +8,9 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
@@ -130,6 +132,10 @@ void ActionManager::compact() {
     });
     // Releasing may destroy actions whose destructors release nodes; do it last.
     for (Action* a : toRelease) a->release();
+}
+
+bool ActionManager::hasRunningActions() const {
+    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead && !e.paused; });
 }
 
 } // namespace engine

@@ -13,7 +13,9 @@ Director& Director::instance() {
     return director;
 }
 
-Director::~Director() { reset(); }
+Director::~Director() {
+    reset();
+}
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) return;
@@ -55,7 +57,9 @@ void Director::popScene() {
     next_ = stack_.back();
 }
 
-void Director::end() { ended_ = true; }
+void Director::end() {
+    ended_ = true;
+}
 
 std::vector<Scene*> Director::getSceneStack() const {
     std::vector<Scene*> out;
@@ -63,7 +67,9 @@ std::vector<Scene*> Director::getSceneStack() const {
     return out;
 }
 
-bool Director::isInTransition() const { return running_ && running_->isTransition(); }
+bool Director::isInTransition() const {
+    return running_ && running_->isTransition();
+}
 
 // Hook order when changing scenes without a transition: the outgoing scene's
 // onExitTransitionDidStart, onExit (and cleanup when it is replaced or popped), then the incoming
@@ -92,6 +98,7 @@ void Director::setNextScene() {
 void Director::mainLoop() {
     AudioEngine::shared().beginFrame();
     if (frameHook_) {
+        changed_ = true;
         frameHook_();
         // A hook that ends the game (a script's quit) ends it at this boundary, not a frame later.
         if (ended_) return;
@@ -104,11 +111,15 @@ void Director::mainLoop() {
         std::lock_guard lock(tasksMutex_);
         tasks.swap(tasks_);
     }
+    if (!tasks.empty() || next_) changed_ = true;
     for (auto& task : tasks) task();
     if (next_) setNextScene();
     ++frames_;
     actions_.setCurrentFrame(frames_);
     if (!paused_) {
+        // Timers and updates mark the frame themselves (Node wraps them); a running action may
+        // move, fade or animate its node.
+        if (actions_.hasRunningActions()) changed_ = true;
         scheduler_.tick();
         actions_.tick();
     }
@@ -130,22 +141,31 @@ void Director::performInMainThread(std::function<void()> task) {
     tasks_.push_back(std::move(task));
 }
 
-void Director::pause() { paused_ = true; }
-void Director::resume() { paused_ = false; }
+void Director::pause() {
+    paused_ = true;
+    changed_ = true;
+}
+void Director::resume() {
+    paused_ = false;
+    changed_ = true;
+}
 
 void Director::touchBegan(Vec2 location) {
+    changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::TouchBegan, location, KeyCode::None);
     if (!running_ || isInTransition()) return;
     events_.touchBegan(running_.get(), location);
 }
 
 void Director::touchMoved(Vec2 location) {
+    changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::TouchMoved, location, KeyCode::None);
     if (isInTransition()) return;
     events_.touchMoved(location);
 }
 
 void Director::touchEnded(Vec2 location) {
+    changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::TouchEnded, location, KeyCode::None);
     if (isInTransition()) {
         events_.touchCancelled();
@@ -155,23 +175,27 @@ void Director::touchEnded(Vec2 location) {
 }
 
 void Director::touchCancelled() {
+    changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::TouchCancelled, Vec2{}, KeyCode::None);
     events_.touchCancelled();
 }
 
 void Director::keyPressed(KeyCode code) {
+    changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::KeyPressed, Vec2{}, code);
     if (!running_ || isInTransition()) return;
     events_.keyPressed(running_.get(), code);
 }
 
 void Director::keyReleased(KeyCode code) {
+    changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::KeyReleased, Vec2{}, code);
     if (!running_ || isInTransition()) return;
     events_.keyReleased(running_.get(), code);
 }
 
 void Director::reset() {
+    changed_ = true;
     next_.reset();
     if (running_) {
         RefPtr<Scene> old = running_;

@@ -11,9 +11,13 @@ Backend* gBackend = nullptr;
 View* gView = nullptr;
 } // namespace
 
-View* AppRunner::view() { return gView; }
+View* AppRunner::view() {
+    return gView;
+}
 
-Backend* AppRunner::backend() { return gBackend; }
+Backend* AppRunner::backend() {
+    return gBackend;
+}
 
 View* AppRunner::createView(const char* title) {
     if (!gView && gBackend) gView = gBackend->createView(title);
@@ -31,8 +35,13 @@ long AppRunner::run(Application& app, Backend& backend, long maxFrames, const st
             director.mainLoop();
             ++frames;
             if (backend.wantsFrames()) {
-                director.render(backend.renderer());
-                backend.present();
+                // An unchanged frame is neither drawn nor presented: an idle screen costs nothing.
+                if (director.takeFrameChanged() || backend.needsRedraw()) {
+                    director.render(backend.renderer());
+                    backend.present();
+                } else {
+                    backend.keepFrame();
+                }
             }
         }
     }

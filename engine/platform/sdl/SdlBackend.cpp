@@ -85,9 +85,12 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings, std::st
     std::string why = software == 1 ? "asked for" : "";
     if (software != 1) {
         backend->window_ = makeWindow();
-        if (backend->window_) renderer = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (renderer && software == -1) why = softwareReason(renderer);
-        else if (!renderer) why = std::string("no accelerated renderer: ") + SDL_GetError();
+        if (backend->window_)
+            renderer = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer && software == -1)
+            why = softwareReason(renderer);
+        else if (!renderer)
+            why = std::string("no accelerated renderer: ") + SDL_GetError();
         if (!why.empty()) {
             // The software renderer must present straight to the window's framebuffer, not
             // through GL again, so the window is made anew with that hint set.
@@ -114,7 +117,8 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings, std::st
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     SDL_DisplayMode mode{};
-    int refresh = SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(backend->window_)), &mode) == 0 ? mode.refresh_rate : 0;
+    int refresh =
+        SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(backend->window_)), &mode) == 0 ? mode.refresh_rate : 0;
     bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     backend->trustVsync_ = !isSoftware && vsync && refresh >= 59 && refresh <= 61;
     backend->view_ = std::make_unique<View>("ZQV");
@@ -142,11 +146,17 @@ View* SdlBackend::createView(const std::string& title) {
     return view_.get();
 }
 
-Renderer& SdlBackend::renderer() { return *renderer_; }
+Renderer& SdlBackend::renderer() {
+    return *renderer_;
+}
 
-bool SdlBackend::isSoftwareRenderer() const { return renderer_->isSoftware(); }
+bool SdlBackend::isSoftwareRenderer() const {
+    return renderer_->isSoftware();
+}
 
-uint32_t SdlBackend::windowId() const { return SDL_GetWindowID(window_); }
+uint32_t SdlBackend::windowId() const {
+    return SDL_GetWindowID(window_);
+}
 
 void SdlBackend::syncFrameSize() {
     renderer_->updateOutputSize();
@@ -172,9 +182,12 @@ bool SdlBackend::insideWindow(int x, int y) const {
 void SdlBackend::setBackground(bool background) {
     if (background == background_) return;
     background_ = background;
+    Director::instance().markFrameChanged();
     if (Application* app = Application::instance()) {
-        if (background) app->applicationDidEnterBackground();
-        else app->applicationWillEnterForeground();
+        if (background)
+            app->applicationDidEnterBackground();
+        else
+            app->applicationWillEnterForeground();
     }
 }
 
@@ -193,13 +206,19 @@ bool SdlBackend::handleEvent(const SDL_Event& event) {
         switch (key) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
-        case SDLK_AC_BACK: return KeyCode::Back;
-        case SDLK_MENU: return KeyCode::Menu;
+        case SDLK_AC_BACK:
+            return KeyCode::Back;
+        case SDLK_MENU:
+            return KeyCode::Menu;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Enter;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_F12: return KeyCode::F12;
-        default: return KeyCode::None;
+        case SDLK_KP_ENTER:
+            return KeyCode::Enter;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_F12:
+            return KeyCode::F12;
+        default:
+            return KeyCode::None;
         }
     };
     switch (event.type) {
@@ -211,6 +230,11 @@ bool SdlBackend::handleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             syncFrameSize();
+            redraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+            redraw_ = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (mouseDown_) {
@@ -265,8 +289,10 @@ bool SdlBackend::handleEvent(const SDL_Event& event) {
             mouseDown_ = false;
             SDL_CaptureMouse(SDL_FALSE);
             // Released outside the window: the finger left the screen sideways.
-            if (insideWindow(event.button.x, event.button.y)) director.touchEnded(windowToDesign(float(event.button.x), float(event.button.y)));
-            else director.touchCancelled();
+            if (insideWindow(event.button.x, event.button.y))
+                director.touchEnded(windowToDesign(float(event.button.x), float(event.button.y)));
+            else
+                director.touchCancelled();
         }
         break;
     case SDL_FINGERDOWN:
@@ -296,8 +322,10 @@ bool SdlBackend::handleEvent(const SDL_Event& event) {
         KeyCode code = keyCode(event.key.keysym.sym);
         if (code == KeyCode::F12 && event.type == SDL_KEYDOWN) screenshotAsked_ = true;
         if (code == KeyCode::None) break;
-        if (event.type == SDL_KEYDOWN) director.keyPressed(code);
-        else director.keyReleased(code);
+        if (event.type == SDL_KEYDOWN)
+            director.keyPressed(code);
+        else
+            director.keyReleased(code);
         break;
     }
     default:
@@ -322,6 +350,7 @@ void SdlBackend::present() {
         }
     }
     SDL_RenderPresent(renderer_->sdlRenderer());
+    redraw_ = false;
     pace();
 }
 

@@ -20,7 +20,7 @@ class SdlRenderer;
 class SdlBackend : public Backend {
 public:
     struct Settings {
-        float windowScale = 0;  ///< window size as a factor of 480 × 800; 0: as tall as fits the screen
+        float windowScale = 0; ///< window size as a factor of 480 × 800; 0: as tall as fits the screen
         bool fullscreen = false;
         /// -1: software renderer only when there is no GPU (or ZQV_SOFTWARE_RENDER=1); 0: never; 1: always
         int software = -1;
@@ -39,6 +39,8 @@ public:
     Renderer& renderer() override;
     bool pumpEvents() override;
     void present() override;
+    bool needsRedraw() const override { return redraw_ || screenshotAsked_; }
+    void keepFrame() override { pace(); }
     bool wantsFrames() const override { return true; }
     bool saveScreenshot(const std::string& path) override;
 
@@ -72,6 +74,7 @@ private:
     bool fingerDown_ = false;
     int64_t finger_ = 0;
     bool screenshotAsked_ = false;
+    bool redraw_ = true; ///< the window's picture was lost or changed size: draw it again
     std::string lastShot_;
     bool trustVsync_ = false;
     uint64_t deadline_ = 0;

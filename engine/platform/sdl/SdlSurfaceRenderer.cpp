@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace engine {
 
 std::unique_ptr<SdlSurfaceRenderer> SdlSurfaceRenderer::create(int width, int height) {
@@ -37,6 +39,17 @@ Color4B SdlSurfaceRenderer::pixelAt(int x, int y) {
     uint8_t r, g, b, a;
     SDL_GetRGBA(p, surface_->format, &r, &g, &b, &a);
     return {r, g, b, a};
+}
+
+std::vector<uint32_t> SdlSurfaceRenderer::framePixels() {
+    std::vector<uint32_t> out(size_t(surface_->w) * size_t(surface_->h));
+    if (!sdlRenderer()) return out;
+    SDL_RenderFlush(sdlRenderer());
+    for (int y = 0; y < surface_->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch);
+        std::memcpy(out.data() + size_t(y) * size_t(surface_->w), row, size_t(surface_->w) * 4);
+    }
+    return out;
 }
 
 } // namespace engine
