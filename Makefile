@@ -8,11 +8,11 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES   := cmake make g++ pkg-config libsqlite3-dev rapidjson-dev libgtest-dev libgmock-dev \
-              libbenchmark-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev python3 \
+              libbenchmark-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libpixman-1-dev python3 \
               xvfb xdotool
 ZQV        := $(BUILD)/game/zqv
 
-.PHONY: all deps build test run demo sanitize fuzz content-check bench format clean
+.PHONY: all deps build test run demo sanitize fuzz content-check bench bench-window format clean
 
 all: build
 
@@ -70,6 +70,12 @@ content-check:
 
 bench: build
 	$(BUILD)/bench/zqv_bench --benchmark_counters_tabular=true
+
+# The game in a real window under Xvfb beside a bare-SDL floor: CPU %, RSS, launch time.
+BENCH_SECONDS ?= 20
+BENCH_RUNS    ?= 3
+bench-window: build
+	tools/bench_window.sh $(BUILD) $(BENCH_SECONDS) $(BENCH_RUNS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -73,4 +73,5 @@ echo "window benchmark: $RUNS runs of $MEASURE s each, Xvfb $display, $(nproc) c
 run_case "floor: bare SDL, 500 sprites" 2 "$FLOOR" $((MEASURE + 30))
 run_case "busy battle 480x800" 10 "$GAME" --window-scale 1 --data-dir "$data" --mute --level 1 --character 1 --script "$HERE/bench_window/busy_battle.zqs"
 run_case "busy battle --window-scale 2" 10 "$GAME" --window-scale 2 --data-dir "$data" --mute --level 1 --character 1 --script "$HERE/bench_window/busy_battle.zqs"
-run_case "idle title 480x800" 6 "$GAME" --window-scale 1 --data-dir "$data" --mute --script "$HERE/bench_window/idle_title.zqs"
+# The title as a player starts the game (no script: a script's frame hook counts as a change).
+run_case "idle title 480x800" 8 "$GAME" --window-scale 1 --data-dir "$data" --mute

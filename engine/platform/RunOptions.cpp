@@ -7,8 +7,7 @@
 namespace engine {
 namespace {
 
-template <class T>
-bool parseNumber(const char* text, T& out) {
+template <class T> bool parseNumber(const char* text, T& out) {
     const char* end = text + std::strlen(text);
     auto result = std::from_chars(text, end, out);
     return result.ec == std::errc() && result.ptr == end;
@@ -32,8 +31,11 @@ const char* RunOptions::usage() {
            "  --assets DIR          read the content pack from DIR\n"
            "  --mute                no sound\n"
            "  --blips               short tones for sound effects whose file is missing\n"
-           "  --fullscreen          fill the screen\n"
-           "  --window-scale F      window size as a factor of 480x800\n"
+           "  --fullscreen          fill the screen (F11 or Alt+Enter toggles it)\n"
+           "  --window-scale F      window size as a factor of 480x800 (default: as tall as the\n"
+           "                        screen's usable area allows, in steps of 0.05; never larger)\n"
+           "  --scaling MODE        letterbox (default: the 480x800 picture as large as fits, never\n"
+           "                        stretched), integer (whole multiples only) or stretch (fill the window)\n"
            "  --scene NAME          start at the named scene\n"
            "  --layout FILE         show one UI layout alone (with --screenshot to look at it)\n"
            "  --level N --character C   start a battle of level N (1-6) with character C (1-4)\n"
@@ -72,22 +74,34 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
             return true;
         };
         bool ok = true;
-        if (arg == "--headless") o.headless = true;
-        else if (arg == "--demo") o.demo = o.headless = true;
-        else if (arg == "--mute") o.mute = true;
-        else if (arg == "--blips") o.blips = true;
-        else if (arg == "--fullscreen") o.fullscreen = true;
-        else if (arg == "--verbose") o.verbose = true;
-        else if (arg == "--help" || arg == "-h") o.help = true;
-        else if (arg == "--frames") ok = number(o.frames) && (o.frames >= 0 || (error = "--frames must be 0 or more", false));
-        else if (arg == "--screenshot") ok = text(o.screenshot);
-        else if (arg == "--screenshot-dir") ok = text(o.screenshotDir);
+        if (arg == "--headless")
+            o.headless = true;
+        else if (arg == "--demo")
+            o.demo = o.headless = true;
+        else if (arg == "--mute")
+            o.mute = true;
+        else if (arg == "--blips")
+            o.blips = true;
+        else if (arg == "--fullscreen")
+            o.fullscreen = true;
+        else if (arg == "--verbose")
+            o.verbose = true;
+        else if (arg == "--help" || arg == "-h")
+            o.help = true;
+        else if (arg == "--frames")
+            ok = number(o.frames) && (o.frames >= 0 || (error = "--frames must be 0 or more", false));
+        else if (arg == "--screenshot")
+            ok = text(o.screenshot);
+        else if (arg == "--screenshot-dir")
+            ok = text(o.screenshotDir);
         else if (arg == "--seed") {
             long s = 0;
             ok = number(s);
             if (ok) o.seed = s;
-        } else if (arg == "--data-dir") ok = text(o.dataDir);
-        else if (arg == "--assets") ok = text(o.assetsDir);
+        } else if (arg == "--data-dir")
+            ok = text(o.dataDir);
+        else if (arg == "--assets")
+            ok = text(o.assetsDir);
         else if (arg == "--window-scale") {
             ok = value(v);
             if (ok) {
@@ -98,13 +112,26 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
                     ok = false;
                 }
             }
-        } else if (arg == "--scene") ok = text(o.scene);
-        else if (arg == "--layout") ok = text(o.layout);
-        else if (arg == "--level") ok = number(o.level) && ((o.level >= 1 && o.level <= 6) || (error = "--level must be 1 to 6", false));
-        else if (arg == "--character") ok = number(o.character) && ((o.character >= 1 && o.character <= 4) || (error = "--character must be 1 to 4", false));
-        else if (arg == "--script") ok = text(o.script);
-        else if (arg == "--record") ok = text(o.record);
-        else if (arg == "--replay") ok = text(o.replay);
+        } else if (arg == "--scaling") {
+            ok = text(o.scaling);
+            if (ok && o.scaling != "letterbox" && o.scaling != "integer" && o.scaling != "stretch") {
+                error = "--scaling: \"" + o.scaling + "\" is not letterbox, integer or stretch";
+                ok = false;
+            }
+        } else if (arg == "--scene")
+            ok = text(o.scene);
+        else if (arg == "--layout")
+            ok = text(o.layout);
+        else if (arg == "--level")
+            ok = number(o.level) && ((o.level >= 1 && o.level <= 6) || (error = "--level must be 1 to 6", false));
+        else if (arg == "--character")
+            ok = number(o.character) && ((o.character >= 1 && o.character <= 4) || (error = "--character must be 1 to 4", false));
+        else if (arg == "--script")
+            ok = text(o.script);
+        else if (arg == "--record")
+            ok = text(o.record);
+        else if (arg == "--replay")
+            ok = text(o.replay);
         else {
             error = "unknown option " + arg;
             ok = false;

@@ -42,7 +42,7 @@ protected:
     static bool same(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
         if (a.size() != b.size()) return false;
         for (size_t i = 0; i < a.size(); ++i) {
-            for (int shift = 0; shift < 32; shift += 8) {
+            for (int shift = 0; shift < 24; shift += 8) { // red, green, blue
                 if (std::abs(int(a[i] >> shift & 0xFF) - int(b[i] >> shift & 0xFF)) > 2) return false;
             }
         }

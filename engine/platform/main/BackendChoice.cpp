@@ -36,6 +36,9 @@ std::unique_ptr<Backend> makeBackend(const RunOptions& options, std::string& err
     SdlBackend::Settings settings;
     settings.windowScale = options.windowScale;
     settings.fullscreen = options.fullscreen;
+    settings.scaling = options.scaling == "stretch"   ? WindowScaling::Stretch
+                       : options.scaling == "integer" ? WindowScaling::Integer
+                                                      : WindowScaling::Letterbox;
     return SdlBackend::create(settings, error);
 }
 
@@ -55,7 +58,9 @@ std::unique_ptr<Backend> makeBackend(const RunOptions& options, std::string& err
     return std::make_unique<HeadlessBackend>();
 }
 
-std::unique_ptr<AudioBackend> makeAudioBackend(const RunOptions&) { return std::make_unique<AudioBackend>(); }
+std::unique_ptr<AudioBackend> makeAudioBackend(const RunOptions&) {
+    return std::make_unique<AudioBackend>();
+}
 
 #endif
 

@@ -1,6 +1,7 @@
-// The desktop backend: an SDL window titled by the game, the 480 × 800 design area stretched
-// exact-fit onto it, mouse / finger / key input, background and foreground hooks, frame pacing
-// at 60 Hz and F12 screenshots. See docs/platform.md for the rules.
+// The desktop backend: an SDL window titled by the game, the 480 × 800 design area placed in it
+// letterboxed (or by whole multiples, or stretched), mouse / finger / key input, background and
+// foreground hooks, frame pacing at 60 Hz, F11 / Alt+Enter fullscreen and F12 screenshots. Without
+// a GPU the frame is drawn at the design size and scaled into the window in one pass at the end.
 #pragma once
 
 #include "platform/Backend.h"
@@ -16,12 +17,14 @@ union SDL_Event;
 namespace engine {
 
 class SdlRenderer;
+class SdlSurfaceRenderer;
 
 class SdlBackend : public Backend {
 public:
     struct Settings {
         float windowScale = 0; ///< window size as a factor of 480 × 800; 0: as tall as fits the screen
         bool fullscreen = false;
+        WindowScaling scaling = WindowScaling::Letterbox;
         /// -1: software renderer only when there is no GPU (or ZQV_SOFTWARE_RENDER=1); 0: never; 1: always
         int software = -1;
     };
@@ -54,6 +57,10 @@ public:
     bool isInBackground() const { return background_; }
     /// Whether frames are drawn by SDL's software renderer.
     bool isSoftwareRenderer() const;
+    /// Where the design area lands in the window's pixels.
+    Viewport viewport() const { return view_->viewport(); }
+    /// Switches between the window and the whole screen.
+    void toggleFullscreen();
     /// The path of the last F12 screenshot, or "".
     const std::string& lastScreenshot() const { return lastShot_; }
 
@@ -64,10 +71,15 @@ private:
     bool insideWindow(int x, int y) const;
     void setBackground(bool background);
     void pace();
+    /// Software path: scales the design-size frame into the window surface and shows it.
+    void presentSoftware();
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    SdlSurfaceRenderer* frame_ = nullptr; ///< renderer_ itself on the software path
     std::unique_ptr<View> view_;
+    WindowScaling scaling_ = WindowScaling::Letterbox;
+    bool composed_ = false; ///< drawn at the design size and scaled into the window surface
     bool shown_ = false;
     bool background_ = false;
     bool mouseDown_ = false;

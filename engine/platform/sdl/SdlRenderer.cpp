@@ -106,12 +106,33 @@ void SdlRenderer::destroyRenderer() {
 void SdlRenderer::updateOutputSize() {
     if (!renderer_) return;
     int w = 0, h = 0;
+    if (hasViewport_) return; // the viewport gives the size
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0 && (w != outW_ || h != outH_)) {
         outW_ = w;
         outH_ = h;
         for (Layer& l : layers_) SDL_DestroyTexture(l.texture);
         layers_.clear();
     }
+}
+
+void SdlRenderer::setViewport(const Viewport& viewport) {
+    if (!renderer_) return;
+    hasViewport_ = true;
+    viewport_ = viewport;
+    if (viewport.width != outW_ || viewport.height != outH_) {
+        outW_ = viewport.width;
+        outH_ = viewport.height;
+        for (Layer& l : layers_) SDL_DestroyTexture(l.texture);
+        layers_.clear();
+    }
+    if (layerStack_.empty()) targetScreen();
+}
+
+void SdlRenderer::targetScreen() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (!hasViewport_) return;
+    SDL_Rect r{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    SDL_RenderSetViewport(renderer_, &r);
 }
 
 // --- frames -------------------------------------------------------------------------------------
@@ -125,7 +146,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
     if (!layerStack_.empty()) {
         layerStack_.clear();
         savedClips_.clear();
-        SDL_SetRenderTarget(renderer_, nullptr);
+        targetScreen();
     }
     for (Layer& l : layers_) l.used = false;
     Size win = Director::instance().getWinSize();
@@ -145,7 +166,7 @@ void SdlRenderer::endFrame() {
         logError("renderer: a layer was begun and not ended this frame");
         layerStack_.clear();
         savedClips_.clear();
-        SDL_SetRenderTarget(renderer_, nullptr);
+        targetScreen();
     }
     if (variantBytes_ > variantLimit_ || variants_.size() > kMaxVariants) evictVariants();
 }
@@ -627,7 +648,10 @@ int SdlRenderer::beginLayer() {
 void SdlRenderer::endLayer() {
     if (!renderer_ || layerStack_.empty()) return;
     layerStack_.pop_back();
-    SDL_SetRenderTarget(renderer_, layerStack_.empty() ? nullptr : layers_[size_t(layerStack_.back())].texture);
+    if (layerStack_.empty())
+        targetScreen();
+    else
+        SDL_SetRenderTarget(renderer_, layers_[size_t(layerStack_.back())].texture);
     clips_ = savedClips_.back();
     savedClips_.pop_back();
     applyClip();

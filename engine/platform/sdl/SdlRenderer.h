@@ -8,6 +8,7 @@
 // for anything else (shear, non-uniform scale under rotation).
 #pragma once
 
+#include "platform/View.h"
 #include "render/Renderer.h"
 #include "scene/ParticleSystem.h"
 
@@ -28,10 +29,10 @@ class SdlRenderer : public Renderer, public ParticleSystem::BlendingRenderer {
 public:
     /// Which way each drawn picture went, counted since beginFrame (benchmarks, tests).
     struct PathCounts {
-        int copies = 0;    ///< plain copies (axis-aligned)
-        int variants = 0;  ///< copies of a cached mirrored or pre-turned picture
-        int rotated = 0;   ///< SDL rotated copies
-        int geometry = 0;  ///< textured triangles
+        int copies = 0;   ///< plain copies (axis-aligned)
+        int variants = 0; ///< copies of a cached mirrored or pre-turned picture
+        int rotated = 0;  ///< SDL rotated copies
+        int geometry = 0; ///< textured triangles
     };
 
     /// Draws through `renderer` (owned from now on: destroyed with this object); `software` says
@@ -64,6 +65,9 @@ public:
     bool isSoftware() const { return software_; }
     /// Re-reads the output size in pixels (call after the window was resized).
     void updateOutputSize();
+    /// Draws the design area into this part of the output only (letterboxing); the rest stays
+    /// the clear colour. The output size then reads the viewport's.
+    void setViewport(const Viewport& viewport);
     /// The output size in pixels.
     int outputWidth() const { return outW_; }
     int outputHeight() const { return outH_; }
@@ -91,11 +95,13 @@ private:
                      bool flipX, bool flipY);
     /// A cached copy of the picture's `src` part, mirrored, turned index/steps of a circle,
     /// modulated by `tint` and resized to dw × dh (0: not resized); null while only a candidate.
-    SDL_Texture* variantFor(Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror, Color4B tint, int dw, int dh,
-                            int& w, int& h, bool& opaque, bool now = false);
+    SDL_Texture* variantFor(Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror, Color4B tint, int dw,
+                            int dh, int& w, int& h, bool& opaque, bool now = false);
     bool hasVariant(const Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror) const;
     void evictVariants();
     void applyClip();
+    /// Back to drawing on screen (from a layer), inside the viewport.
+    void targetScreen();
     void prepare(SDL_Texture* texture, Color4B tint, bool opaque);
     Vec2 toPixels(Vec2 design) const { return {design.x * scaleX_, (designH_ - design.y) * scaleY_}; }
     bool clippedOut(float x0, float y0, float x1, float y1) const;
@@ -105,6 +111,8 @@ private:
     uint64_t id_ = 0;
     std::shared_ptr<int> alive_;
     int outW_ = 480, outH_ = 800;
+    Viewport viewport_;
+    bool hasViewport_ = false;
     float designH_ = 800;
     float scaleX_ = 1, scaleY_ = 1;
     Color4B clear_{0, 0, 0, 255};
@@ -132,8 +140,8 @@ private:
                           (k.mode + k.size * 0x94D049BB133111EBull));
         }
     };
-    static VariantKey variantKey(const Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror, Color4B tint, int dw,
-                                 int dh);
+    static VariantKey variantKey(const Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror, Color4B tint,
+                                 int dw, int dh);
     std::unordered_map<VariantKey, std::unique_ptr<Variant>, VariantHash> variants_;
     size_t variantBytes_ = 0;
     size_t variantLimit_ = 48u << 20;

@@ -9,7 +9,7 @@
 namespace engine {
 
 std::unique_ptr<SdlSurfaceRenderer> SdlSurfaceRenderer::create(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (!surface) {
         logError(std::string("off-screen frame: ") + SDL_GetError());
         return nullptr;

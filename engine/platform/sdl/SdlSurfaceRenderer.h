@@ -22,6 +22,8 @@ public:
     Color4B pixelAt(int x, int y);
     /// Every pixel of the frame, row by row from the top-left (ARGB8888), after every queued draw has landed.
     std::vector<uint32_t> framePixels();
+    /// The frame drawn into (ARGB8888).
+    SDL_Surface* surface() const { return surface_; }
 
 private:
     SdlSurfaceRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
