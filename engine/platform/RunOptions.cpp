@@ -7,7 +7,8 @@
 namespace engine {
 namespace {
 
-template <class T> bool parseNumber(const char* text, T& out) {
+template <class T>
+bool parseNumber(const char* text, T& out) {
     const char* end = text + std::strlen(text);
     auto result = std::from_chars(text, end, out);
     return result.ec == std::errc() && result.ptr == end;
@@ -74,34 +75,22 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
             return true;
         };
         bool ok = true;
-        if (arg == "--headless")
-            o.headless = true;
-        else if (arg == "--demo")
-            o.demo = o.headless = true;
-        else if (arg == "--mute")
-            o.mute = true;
-        else if (arg == "--blips")
-            o.blips = true;
-        else if (arg == "--fullscreen")
-            o.fullscreen = true;
-        else if (arg == "--verbose")
-            o.verbose = true;
-        else if (arg == "--help" || arg == "-h")
-            o.help = true;
-        else if (arg == "--frames")
-            ok = number(o.frames) && (o.frames >= 0 || (error = "--frames must be 0 or more", false));
-        else if (arg == "--screenshot")
-            ok = text(o.screenshot);
-        else if (arg == "--screenshot-dir")
-            ok = text(o.screenshotDir);
+        if (arg == "--headless") o.headless = true;
+        else if (arg == "--demo") o.demo = o.headless = true;
+        else if (arg == "--mute") o.mute = true;
+        else if (arg == "--blips") o.blips = true;
+        else if (arg == "--fullscreen") o.fullscreen = true;
+        else if (arg == "--verbose") o.verbose = true;
+        else if (arg == "--help" || arg == "-h") o.help = true;
+        else if (arg == "--frames") ok = number(o.frames) && (o.frames >= 0 || (error = "--frames must be 0 or more", false));
+        else if (arg == "--screenshot") ok = text(o.screenshot);
+        else if (arg == "--screenshot-dir") ok = text(o.screenshotDir);
         else if (arg == "--seed") {
             long s = 0;
             ok = number(s);
             if (ok) o.seed = s;
-        } else if (arg == "--data-dir")
-            ok = text(o.dataDir);
-        else if (arg == "--assets")
-            ok = text(o.assetsDir);
+        } else if (arg == "--data-dir") ok = text(o.dataDir);
+        else if (arg == "--assets") ok = text(o.assetsDir);
         else if (arg == "--window-scale") {
             ok = value(v);
             if (ok) {
@@ -118,20 +107,13 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
                 error = "--scaling: \"" + o.scaling + "\" is not letterbox, integer or stretch";
                 ok = false;
             }
-        } else if (arg == "--scene")
-            ok = text(o.scene);
-        else if (arg == "--layout")
-            ok = text(o.layout);
-        else if (arg == "--level")
-            ok = number(o.level) && ((o.level >= 1 && o.level <= 6) || (error = "--level must be 1 to 6", false));
-        else if (arg == "--character")
-            ok = number(o.character) && ((o.character >= 1 && o.character <= 4) || (error = "--character must be 1 to 4", false));
-        else if (arg == "--script")
-            ok = text(o.script);
-        else if (arg == "--record")
-            ok = text(o.record);
-        else if (arg == "--replay")
-            ok = text(o.replay);
+        } else if (arg == "--scene") ok = text(o.scene);
+        else if (arg == "--layout") ok = text(o.layout);
+        else if (arg == "--level") ok = number(o.level) && ((o.level >= 1 && o.level <= 6) || (error = "--level must be 1 to 6", false));
+        else if (arg == "--character") ok = number(o.character) && ((o.character >= 1 && o.character <= 4) || (error = "--character must be 1 to 4", false));
+        else if (arg == "--script") ok = text(o.script);
+        else if (arg == "--record") ok = text(o.record);
+        else if (arg == "--replay") ok = text(o.replay);
         else {
             error = "unknown option " + arg;
             ok = false;
