@@ -10,6 +10,7 @@
 //   valgrind --tool=callgrind --toggle-collect='*measuredBareFrame*' zqv_bench --benchmark_filter=Callgrind_Bare
 // With ZQV_BENCH_WINDOW_SECONDS=N and a display, BM_WindowCpu runs the real paced window for N
 // seconds and reports the share of one core used (the `cpu_percent` counter).
+// Report each frame as a ratio to BM_BareSdlFrame of the same run (the machine is shared).
 #include "cache/PlaceholderCatalog.h"
 #include "director/Director.h"
 #include "platform/View.h"
@@ -136,6 +137,14 @@ void BM_BusyFrame_Surface(benchmark::State& state) {
     runZqv(state, *renderer);
 }
 BENCHMARK(BM_BusyFrame_Surface)->Unit(benchmark::kMillisecond);
+
+// The same frame with the compositor off: SDL's blitters alone (the path before the compositor).
+void BM_BusyFrame_SurfaceSdlBlits(benchmark::State& state) {
+    auto renderer = SdlSurfaceRenderer::create(480, 800);
+    renderer->setCompositing(false);
+    runZqv(state, *renderer);
+}
+BENCHMARK(BM_BusyFrame_SurfaceSdlBlits)->Unit(benchmark::kMillisecond);
 // Exactly 100 measured frames, for instruction counts under callgrind.
 BENCHMARK(BM_BusyFrame_Surface)->Name("Callgrind_Surface")->Iterations(100)->Unit(benchmark::kMillisecond);
 

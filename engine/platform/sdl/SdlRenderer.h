@@ -12,6 +12,7 @@
 #include "render/Renderer.h"
 #include "scene/ParticleSystem.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -20,6 +21,8 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+union pixman_image;
+typedef union pixman_image pixman_image_t;
 
 namespace engine {
 
@@ -77,9 +80,17 @@ public:
     size_t variantCacheBytes() const { return variantBytes_; }
     void setVariantCacheLimit(size_t bytes) { variantLimit_ = bytes; }
 
+    /// Whether plain copies, fills and flat or picture-filled shapes go through the compositor
+    /// (pixman) into the frame instead of SDL's blitters: on by default where there is a frame to
+    /// compose into; off draws exactly as SDL's software renderer alone (benchmarks, tests).
+    void setCompositing(bool on) { compositing_ = on; }
+    bool isCompositing() const { return target_ && compositing_; }
+
 protected:
     /// Destroys every SDL texture and the SDL renderer (derived destructors call it first).
     void destroyRenderer();
+    /// The pixels SDL's software renderer draws into (XRGB8888), for the compositor to draw there too.
+    void setComposeTarget(void* pixels, int width, int height, int pitch);
 
 private:
     struct Picture;
@@ -95,11 +106,21 @@ private:
                      bool flipX, bool flipY);
     /// A cached copy of the picture's `src` part, mirrored, turned index/steps of a circle,
     /// modulated by `tint` and resized to dw × dh (0: not resized); null while only a candidate.
-    SDL_Texture* variantFor(Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror, Color4B tint, int dw,
-                            int dh, int& w, int& h, bool& opaque, bool now = false);
+    Variant* variantFor(Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror, Color4B tint, int dw, int dh,
+                        bool now = false);
     bool hasVariant(const Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror) const;
     void evictVariants();
     void applyClip();
+    static pixman_image_t* premultiplied(const PixelImage& image);
+    static pixman_image_t* imageOf(Picture& picture);
+    /// On screen (not into a layer), blending normally: the compositor can draw.
+    bool composing() const { return target_ && compositing_ && layerStack_.empty() && !additive_; }
+    /// A 1:1 copy of `from` at `dst`, faded by mod.a; false when the compositor cannot take it.
+    bool composite(pixman_image_t* image, const SDL_Rect& from, const SDL_Rect& dst, Color4B mod, bool opaque);
+    /// Textured triangles sharing one mapping, or flat ones of one colour; false when it cannot.
+    bool compositeTriangles(pixman_image_t* image, int texW, int texH, const std::vector<Vertex>& vertices, size_t n);
+    /// A solid mask of `alpha`, kept.
+    pixman_image_t* fade(uint8_t alpha);
     /// Back to drawing on screen (from a layer), inside the viewport.
     void targetScreen();
     void prepare(SDL_Texture* texture, Color4B tint, bool opaque);
@@ -147,6 +168,9 @@ private:
     size_t variantLimit_ = 48u << 20;
 
     std::unique_ptr<Picture> font_;
+    pixman_image_t* target_ = nullptr;
+    bool compositing_ = true;
+    std::array<pixman_image_t*, 256> fades_{};
 };
 
 } // namespace engine

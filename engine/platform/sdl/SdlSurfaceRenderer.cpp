@@ -24,7 +24,9 @@ std::unique_ptr<SdlSurfaceRenderer> SdlSurfaceRenderer::create(int width, int he
 }
 
 SdlSurfaceRenderer::SdlSurfaceRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : SdlRenderer(renderer, true), surface_(surface) {}
+    : SdlRenderer(renderer, true), surface_(surface) {
+    setComposeTarget(surface->pixels, surface->w, surface->h, surface->pitch);
+}
 
 SdlSurfaceRenderer::~SdlSurfaceRenderer() {
     destroyRenderer();
