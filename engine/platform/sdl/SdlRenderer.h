@@ -1,11 +1,13 @@
 // The engine's Renderer over an SDL_Renderer: a window's (accelerated or software) or an
 // off-screen surface's.
 //
-// Design points (origin bottom-left) are stretched exact-fit onto the output pixels (origin
-// top-left). Each sprite takes the cheapest exact way (see docs/platform.md): a plain copy when
-// it is axis-aligned; a mirrored or pre-turned copy of small pictures, cached, on the software
-// renderer; SDL's rotated copy when the transform is a rotation with a uniform scale; triangles
-// for anything else (shear, non-uniform scale under rotation).
+// Design points (origin bottom-left) are mapped onto the output pixels (origin top-left), or onto
+// the viewport when one is set (letterboxing). Where the frame is in memory, plain copies, fills
+// and simple shapes go through the compositor (pixman) instead of SDL's blitters. Each sprite
+// takes the cheapest exact way (see docs/platform.md): a plain copy when it is axis-aligned; a
+// mirrored or pre-turned copy of small pictures, cached, on the software renderer; SDL's rotated
+// copy when the transform is a rotation with a uniform scale; triangles for anything else
+// (shear, non-uniform scale under rotation).
 #pragma once
 
 #include "platform/View.h"
