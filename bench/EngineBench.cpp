@@ -17,6 +17,7 @@ using namespace engine;
 
 namespace {
 
+
 void BM_EngineFrame(benchmark::State& state) {
     const int kSprites = int(state.range(0)), kTimers = int(state.range(1));
     Director& director = Director::instance();

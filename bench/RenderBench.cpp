@@ -121,8 +121,7 @@ std::vector<Sprite*> buildScene(const FrameShape& shape) {
 }
 
 void spin(const std::vector<Sprite*>& spinning) {
-    for (Sprite* s : spinning)
-        s->setRotation(s->getRotation() + 3.0f > 360.0f ? s->getRotation() - 357.0f : s->getRotation() + 3.0f);
+    for (Sprite* s : spinning) s->setRotation(s->getRotation() + 3.0f > 360.0f ? s->getRotation() - 357.0f : s->getRotation() + 3.0f);
 }
 
 inline void drawZqv(Renderer& renderer, SDL_Renderer* sdl) {
@@ -131,12 +130,8 @@ inline void drawZqv(Renderer& renderer, SDL_Renderer* sdl) {
 }
 
 // Separate functions (never merged) so callgrind can collect the measured frames only.
-[[gnu::noipa]] void warmZqvFrame(Renderer& renderer, SDL_Renderer* sdl) {
-    drawZqv(renderer, sdl);
-}
-[[gnu::noipa]] void measuredZqvFrame(Renderer& renderer, SDL_Renderer* sdl) {
-    drawZqv(renderer, sdl);
-}
+[[gnu::noipa]] void warmZqvFrame(Renderer& renderer, SDL_Renderer* sdl) { drawZqv(renderer, sdl); }
+[[gnu::noipa]] void measuredZqvFrame(Renderer& renderer, SDL_Renderer* sdl) { drawZqv(renderer, sdl); }
 
 void runZqv(benchmark::State& state, SdlRenderer& renderer, const FrameShape& shape = busyFrame()) {
     std::vector<Sprite*> spinning = buildScene(shape);
@@ -291,8 +286,7 @@ void BM_WindowCpu(benchmark::State& state) {
     }
     std::string error;
     SdlBackend::Settings settings;
-    settings.windowScale =
-        std::getenv("ZQV_BENCH_WINDOW_SCALE") ? std::strtof(std::getenv("ZQV_BENCH_WINDOW_SCALE"), nullptr) : 1;
+    settings.windowScale = std::getenv("ZQV_BENCH_WINDOW_SCALE") ? std::strtof(std::getenv("ZQV_BENCH_WINDOW_SCALE"), nullptr) : 1;
     auto backend = SdlBackend::create(settings, error);
     if (!backend) {
         state.SkipWithError(error.c_str());

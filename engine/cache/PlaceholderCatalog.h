@@ -28,10 +28,7 @@ public:
     /// Forgets everything; the next find() reads the file again.
     void reset();
     size_t size() const { return looks_.size(); }
-    const std::map<std::string, PlaceholderLook>& entries() {
-        ensureLoaded();
-        return looks_;
-    }
+    const std::map<std::string, PlaceholderLook>& entries() { ensureLoaded(); return looks_; }
 
 private:
     void ensureLoaded();

@@ -38,12 +38,8 @@ Texture* TextureCache::getTextureForKey(const std::string& name) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeTextureForKey(const std::string& name) {
-    textures_.erase(name);
-}
+void TextureCache::removeTextureForKey(const std::string& name) { textures_.erase(name); }
 
-void TextureCache::removeAllTextures() {
-    textures_.clear();
-}
+void TextureCache::removeAllTextures() { textures_.clear(); }
 
 } // namespace engine

@@ -13,9 +13,7 @@ Director& Director::instance() {
     return director;
 }
 
-Director::~Director() {
-    reset();
-}
+Director::~Director() { reset(); }
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) return;
@@ -57,9 +55,7 @@ void Director::popScene() {
     next_ = stack_.back();
 }
 
-void Director::end() {
-    ended_ = true;
-}
+void Director::end() { ended_ = true; }
 
 std::vector<Scene*> Director::getSceneStack() const {
     std::vector<Scene*> out;
@@ -67,9 +63,7 @@ std::vector<Scene*> Director::getSceneStack() const {
     return out;
 }
 
-bool Director::isInTransition() const {
-    return running_ && running_->isTransition();
-}
+bool Director::isInTransition() const { return running_ && running_->isTransition(); }
 
 // Hook order when changing scenes without a transition: the outgoing scene's
 // onExitTransitionDidStart, onExit (and cleanup when it is replaced or popped), then the incoming

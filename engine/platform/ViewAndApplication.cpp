@@ -12,19 +12,15 @@ Application* gApplication = nullptr;
 }
 
 Application::Application() {
-    if (gApplication)
-        logError("a second Application object was created; the first one stays in charge");
-    else
-        gApplication = this;
+    if (gApplication) logError("a second Application object was created; the first one stays in charge");
+    else gApplication = this;
 }
 
 Application::~Application() {
     if (gApplication == this) gApplication = nullptr;
 }
 
-Application* Application::instance() {
-    return gApplication;
-}
+Application* Application::instance() { return gApplication; }
 
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     design_ = {width, height};

@@ -1,6 +1,6 @@
 // Label and LabelAtlas.
-#include "base/Create.h"
 #include "cache/TextureCache.h"
+#include "base/Create.h"
 #include "render/Renderer.h"
 #include "scene/Label.h"
 #include "scene/LabelAtlas.h"
@@ -70,8 +70,7 @@ void Label::draw(Renderer& renderer, const RenderState& state) {
 
 LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                                char startChar) {
-    return initAndAutorelease(
-        new LabelAtlas(), [&](LabelAtlas* o) { return o->initWithString(text, charMapFile, itemWidth, itemHeight, startChar); });
+    return initAndAutorelease(new LabelAtlas(), [&](LabelAtlas* o) { return o->initWithString(text, charMapFile, itemWidth, itemHeight, startChar); });
 }
 
 bool LabelAtlas::initWithString(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
@@ -115,11 +114,9 @@ void LabelAtlas::draw(Renderer& renderer, const RenderState& state) {
     for (size_t i = 0; i < text_.size(); ++i) {
         int index = static_cast<unsigned char>(text_[i]) - static_cast<unsigned char>(startChar_);
         if (index < 0 || index >= perRow * rows) continue; // no glyph for this character
-        Rect source(float(index % perRow * itemWidth_), float(index / perRow * itemHeight_), float(itemWidth_),
-                    float(itemHeight_));
+        Rect source(float(index % perRow * itemWidth_), float(index / perRow * itemHeight_), float(itemWidth_), float(itemHeight_));
         AffineTransform at = AffineTransform::translation(float(i) * float(itemWidth_), 0).concat(state.world);
-        renderer.drawTexture(*texture_, source, {float(itemWidth_), float(itemHeight_)}, at, Color4B(state.color, state.opacity),
-                             false, false);
+        renderer.drawTexture(*texture_, source, {float(itemWidth_), float(itemHeight_)}, at, Color4B(state.color, state.opacity), false, false);
     }
 }
 

@@ -18,12 +18,8 @@ namespace {
 
 uint64_t gArrivalCounter = 0;
 
-Scheduler& scheduler() {
-    return Director::instance().getScheduler();
-}
-ActionManager& actions() {
-    return Director::instance().getActionManager();
-}
+Scheduler& scheduler() { return Director::instance().getScheduler(); }
+ActionManager& actions() { return Director::instance().getActionManager(); }
 
 } // namespace
 
@@ -33,9 +29,7 @@ Node* Node::create() {
 
 Node::Node() = default;
 
-bool Node::init() {
-    return true;
-}
+bool Node::init() { return true; }
 
 Node::~Node() {
     // Children were retained by us; they lose their parent first so none points back here.
@@ -201,9 +195,7 @@ void Node::setScaleY(float s) {
     transformDirty_ = true;
 }
 
-void Node::setScale(float s) {
-    setScale(s, s);
-}
+void Node::setScale(float s) { setScale(s, s); }
 
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
@@ -307,9 +299,7 @@ void Node::scheduleUpdate() {
         !running_ || paused_);
 }
 
-void Node::unscheduleUpdate() {
-    scheduler().unscheduleUpdate(this);
-}
+void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
 
 void Node::schedule(std::function<void(float)> fn, const std::string& key, float interval, unsigned repeat, float delay) {
     auto marked = [fn = std::move(fn)](float dt) {
@@ -323,13 +313,9 @@ void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::s
     schedule(std::move(fn), key, 0, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) {
-    scheduler().unschedule(this, key);
-}
+void Node::unschedule(const std::string& key) { scheduler().unschedule(this, key); }
 
-bool Node::isScheduled(const std::string& key) const {
-    return scheduler().isScheduled(this, key);
-}
+bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(this, key); }
 
 void Node::unscheduleAllCallbacks() {
     scheduler().unscheduleAllForTarget(this);
@@ -361,25 +347,12 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() {
-    actions().removeAllActionsFromTarget(this);
-    if (!running_ || paused_) actions().pauseTarget(this);
-}
-void Node::stopAction(Action* action) {
-    actions().removeAction(action);
-}
-void Node::stopActionByTag(int tag) {
-    actions().removeActionByTag(tag, this);
-}
-void Node::stopAllActionsByTag(int tag) {
-    actions().removeAllActionsByTag(tag, this);
-}
-Action* Node::getActionByTag(int tag) const {
-    return actions().getActionByTag(tag, this);
-}
-size_t Node::getNumberOfRunningActions() const {
-    return actions().getNumberOfRunningActionsInTarget(this);
-}
+void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); if (!running_ || paused_) actions().pauseTarget(this); }
+void Node::stopAction(Action* action) { actions().removeAction(action); }
+void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) { actions().removeAllActionsByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return actions().getActionByTag(tag, this); }
+size_t Node::getNumberOfRunningActions() const { return actions().getNumberOfRunningActionsInTarget(this); }
 
 // --- drawing ----------------------------------------------------------------------------------
 

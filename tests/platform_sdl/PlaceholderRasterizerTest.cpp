@@ -1,7 +1,7 @@
 // The placeholder rasteriser and the bitmap font: shapes, anti-aliased edges, stripes, labels.
-#include "platform/sdl/PlaceholderRasterizer.h"
 #include "platform/sdl/BitmapFont.h"
 #include "platform/sdl/PixelImage.h"
+#include "platform/sdl/PlaceholderRasterizer.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,7 @@ PlaceholderLook look(Shape shape, int w, int h) {
     return s;
 }
 
-bool same(Color4B a, Color4B b) {
-    return a == b;
-}
+bool same(Color4B a, Color4B b) { return a == b; }
 
 // Where each shape must be solid (fill) and where it must be empty, as fractions of the picture.
 struct ShapeCase {
@@ -35,10 +33,14 @@ struct ShapeCase {
 };
 
 const ShapeCase kShapes[] = {
-    {Shape::Rect, "rect", 0.5f, 0.5f, -1, -1},           {Shape::Rounded, "rounded", 0.5f, 0.5f, 0.01f, 0.01f},
-    {Shape::Circle, "circle", 0.5f, 0.5f, 0.05f, 0.05f}, {Shape::Diamond, "diamond", 0.5f, 0.5f, 0.1f, 0.1f},
-    {Shape::Ring, "ring", 0.5f, 0.15f, 0.5f, 0.5f},      {Shape::Triangle, "triangle", 0.5f, 0.7f, 0.1f, 0.2f},
-    {Shape::Star, "star", 0.5f, 0.5f, 0.5f, 0.85f},      {Shape::Arrow, "arrow", 0.3f, 0.5f, 0.3f, 0.1f},
+    {Shape::Rect, "rect", 0.5f, 0.5f, -1, -1},
+    {Shape::Rounded, "rounded", 0.5f, 0.5f, 0.01f, 0.01f},
+    {Shape::Circle, "circle", 0.5f, 0.5f, 0.05f, 0.05f},
+    {Shape::Diamond, "diamond", 0.5f, 0.5f, 0.1f, 0.1f},
+    {Shape::Ring, "ring", 0.5f, 0.15f, 0.5f, 0.5f},
+    {Shape::Triangle, "triangle", 0.5f, 0.7f, 0.1f, 0.2f},
+    {Shape::Star, "star", 0.5f, 0.5f, 0.5f, 0.85f},
+    {Shape::Arrow, "arrow", 0.3f, 0.5f, 0.3f, 0.1f},
 };
 
 TEST(PlaceholderRasterizer, EachShapeFillsItsInsideAndLeavesItsOutsideEmpty) {

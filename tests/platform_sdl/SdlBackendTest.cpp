@@ -98,10 +98,7 @@ protected:
     };
     TouchLog& listenForTouches() {
         auto* listener = EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [this](Touch* t, Event*) {
-            log_.events.push_back({'b', t->getLocation()});
-            return true;
-        };
+        listener->onTouchBegan = [this](Touch* t, Event*) { log_.events.push_back({'b', t->getLocation()}); return true; };
         listener->onTouchMoved = [this](Touch* t, Event*) { log_.events.push_back({'m', t->getLocation()}); };
         listener->onTouchEnded = [this](Touch* t, Event*) { log_.events.push_back({'e', t->getLocation()}); };
         listener->onTouchCancelled = [this](Touch* t, Event*) { log_.events.push_back({'c', t->getLocation()}); };

@@ -110,9 +110,7 @@ int BitmapFont::glyphIndex(char c) {
     return code >= kFirstChar && code < kFirstChar + kGlyphCount - 1 ? code - kFirstChar : kGlyphCount - 1;
 }
 
-const std::array<uint8_t, BitmapFont::kGlyphRows>& BitmapFont::glyph(char c) {
-    return table()[size_t(glyphIndex(c))];
-}
+const std::array<uint8_t, BitmapFont::kGlyphRows>& BitmapFont::glyph(char c) { return table()[size_t(glyphIndex(c))]; }
 
 bool BitmapFont::ink(char c, int x, int y) {
     if (x < 0 || x >= kGlyphWidth || y < 1 || y > kGlyphRows) return false;

@@ -38,7 +38,9 @@ void PixelImage::blend(int x, int y, Color4B c, float coverage) {
     uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
     float da = float(p[3]) / 255.0f;
     float oa = sa + da * (1 - sa);
-    auto mix = [&](uint8_t s, uint8_t d) { return uint8_t(std::lround((float(s) * sa + float(d) * da * (1 - sa)) / oa)); };
+    auto mix = [&](uint8_t s, uint8_t d) {
+        return uint8_t(std::lround((float(s) * sa + float(d) * da * (1 - sa)) / oa));
+    };
     p[0] = mix(c.r, p[0]);
     p[1] = mix(c.g, p[1]);
     p[2] = mix(c.b, p[2]);
@@ -100,9 +102,8 @@ PixelImage PixelImage::resized(int width, int height) const {
                 acc[3] += a;
             }
             if (acc[3] <= 0) continue;
-            out.setPixel(x, y,
-                         {uint8_t(std::lround(acc[0] / acc[3])), uint8_t(std::lround(acc[1] / acc[3])),
-                          uint8_t(std::lround(acc[2] / acc[3])), uint8_t(std::lround(std::min(255.0, acc[3])))});
+            out.setPixel(x, y, {uint8_t(std::lround(acc[0] / acc[3])), uint8_t(std::lround(acc[1] / acc[3])),
+                                uint8_t(std::lround(acc[2] / acc[3])), uint8_t(std::lround(std::min(255.0, acc[3])))});
         }
     }
     return out;
@@ -120,22 +121,10 @@ PixelImage PixelImage::transformed(double degrees, bool mirror) const {
             for (int x = 0; x < ow; ++x) {
                 int sx = 0, sy = 0;
                 switch (q) { // source of output (x, y) for a clockwise turn
-                case 0:
-                    sx = x;
-                    sy = y;
-                    break;
-                case 1:
-                    sx = y;
-                    sy = height_ - 1 - x;
-                    break;
-                case 2:
-                    sx = width_ - 1 - x;
-                    sy = height_ - 1 - y;
-                    break;
-                default:
-                    sx = width_ - 1 - y;
-                    sy = x;
-                    break;
+                case 0: sx = x; sy = y; break;
+                case 1: sx = y; sy = height_ - 1 - x; break;
+                case 2: sx = width_ - 1 - x; sy = height_ - 1 - y; break;
+                default: sx = width_ - 1 - y; sy = x; break;
                 }
                 if (mirror) sx = width_ - 1 - sx;
                 out.setPixel(x, y, pixel(sx, sy));
@@ -171,9 +160,8 @@ PixelImage PixelImage::transformed(double degrees, bool mirror) const {
                 acc[3] += a;
             }
             if (acc[3] <= 0.5) continue;
-            out.setPixel(x, y,
-                         {uint8_t(std::lround(acc[0] / acc[3])), uint8_t(std::lround(acc[1] / acc[3])),
-                          uint8_t(std::lround(acc[2] / acc[3])), uint8_t(std::lround(std::min(255.0, acc[3])))});
+            out.setPixel(x, y, {uint8_t(std::lround(acc[0] / acc[3])), uint8_t(std::lround(acc[1] / acc[3])),
+                                uint8_t(std::lround(acc[2] / acc[3])), uint8_t(std::lround(std::min(255.0, acc[3])))});
         }
     }
     return out;

@@ -52,7 +52,7 @@ std::vector<P> polygonFor(Shape shape, float w, float h) {
     case Shape::Arrow: { // pointing right
         float head = std::min(w * 0.45f, h);
         float shaft = h * 0.22f;
-        poly = {{0, h / 2 - shaft}, {w - head, h / 2 - shaft}, {w - head, 0},     {w, h / 2},
+        poly = {{0, h / 2 - shaft}, {w - head, h / 2 - shaft}, {w - head, 0}, {w, h / 2},
                 {w - head, h},      {w - head, h / 2 + shaft}, {0, h / 2 + shaft}};
         break;
     }
@@ -77,9 +77,7 @@ float ellipseDistance(float x, float y, float rx, float ry) {
     return k0 * (k0 - 1) / k1;
 }
 
-float luminance(Color4B c) {
-    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-}
+float luminance(Color4B c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
 struct TextBlock {
     std::vector<std::string> lines;
@@ -124,9 +122,7 @@ std::vector<std::string> wrap(const std::string& text, size_t maxChars) {
     return lines;
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-    return wrap(text, std::string::npos);
-}
+std::vector<std::string> splitLines(const std::string& text) { return wrap(text, std::string::npos); }
 
 // Where the label may go inside each shape: a box (fractions of the picture) centred at an offset.
 struct Room {
@@ -135,22 +131,14 @@ struct Room {
 
 Room roomFor(Shape shape) {
     switch (shape) {
-    case Shape::Rect:
-        return {0.9f, 0.9f, 0, 0};
-    case Shape::Rounded:
-        return {0.84f, 0.84f, 0, 0};
-    case Shape::Circle:
-        return {0.72f, 0.62f, 0, 0};
-    case Shape::Ring:
-        return {0.72f, 0.5f, 0, 0};
-    case Shape::Diamond:
-        return {0.55f, 0.45f, 0, 0};
-    case Shape::Triangle:
-        return {0.55f, 0.36f, 0, 0.2f};
-    case Shape::Star:
-        return {0.46f, 0.34f, 0, 0.05f};
-    case Shape::Arrow:
-        return {0.62f, 0.42f, -0.12f, 0};
+    case Shape::Rect: return {0.9f, 0.9f, 0, 0};
+    case Shape::Rounded: return {0.84f, 0.84f, 0, 0};
+    case Shape::Circle: return {0.72f, 0.62f, 0, 0};
+    case Shape::Ring: return {0.72f, 0.5f, 0, 0};
+    case Shape::Diamond: return {0.55f, 0.45f, 0, 0};
+    case Shape::Triangle: return {0.55f, 0.36f, 0, 0.2f};
+    case Shape::Star: return {0.46f, 0.34f, 0, 0.05f};
+    case Shape::Arrow: return {0.62f, 0.42f, -0.12f, 0};
     }
     return {0.9f, 0.9f, 0, 0};
 }
@@ -160,19 +148,15 @@ Room roomFor(Shape shape) {
 float PlaceholderRasterizer::shapeDistance(Shape shape, float w, float h, float x, float y) {
     float cx = x - w / 2, cy = y - h / 2;
     switch (shape) {
-    case Shape::Rect:
-        return boxDistance(cx, cy, w / 2, h / 2, 0);
-    case Shape::Rounded:
-        return boxDistance(cx, cy, w / 2, h / 2, std::min(w, h) * 0.22f);
-    case Shape::Circle:
-        return ellipseDistance(cx, cy, w / 2, h / 2);
+    case Shape::Rect: return boxDistance(cx, cy, w / 2, h / 2, 0);
+    case Shape::Rounded: return boxDistance(cx, cy, w / 2, h / 2, std::min(w, h) * 0.22f);
+    case Shape::Circle: return ellipseDistance(cx, cy, w / 2, h / 2);
     case Shape::Ring: {
         float outer = ellipseDistance(cx, cy, w / 2, h / 2);
         float inner = ellipseDistance(cx, cy, w * 0.28f, h * 0.28f);
         return std::max(outer, -inner);
     }
-    default:
-        return polygonDistance(polygonFor(shape, w, h), x, y);
+    default: return polygonDistance(polygonFor(shape, w, h), x, y);
     }
 }
 
@@ -231,9 +215,8 @@ PixelImage PlaceholderRasterizer::rasterize(const PlaceholderLook& look) {
             float a = fa + ba;
             if (a <= 0) continue;
             auto channel = [&](uint8_t fc, uint8_t bc) { return uint8_t(std::lround((float(fc) * fa + float(bc) * ba) / a)); };
-            image.setPixel(x, y,
-                           {channel(fill.r, look.border.r), channel(fill.g, look.border.g), channel(fill.b, look.border.b),
-                            uint8_t(std::lround(std::min(a, 1.0f) * 255.0f))});
+            image.setPixel(x, y, {channel(fill.r, look.border.r), channel(fill.g, look.border.g), channel(fill.b, look.border.b),
+                                  uint8_t(std::lround(std::min(a, 1.0f) * 255.0f))});
         }
     }
 

@@ -52,13 +52,8 @@ std::string SdlAudioBackend::blipWav(const std::string& file) {
     const int rate = 22050, samples = rate * 90 / 1000;
     const double frequency = 300.0 + double(hash % 1200);
     std::string wav;
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) wav += char((v >> (8 * i)) & 0xFF);
-    };
-    auto put16 = [&](uint16_t v) {
-        wav += char(v & 0xFF);
-        wav += char(v >> 8);
-    };
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav += char((v >> (8 * i)) & 0xFF); };
+    auto put16 = [&](uint16_t v) { wav += char(v & 0xFF); wav += char(v >> 8); };
     wav += "RIFF";
     put32(36 + uint32_t(samples) * 2);
     wav += "WAVEfmt ";
@@ -119,9 +114,7 @@ Mix_Music* SdlAudioBackend::musicFor(const std::string& file) {
     return music_;
 }
 
-void SdlAudioBackend::preloadMusic(const std::string& file) {
-    musicFor(file);
-}
+void SdlAudioBackend::preloadMusic(const std::string& file) { musicFor(file); }
 
 void SdlAudioBackend::playMusic(const std::string& file, bool loop) {
     if (Mix_Music* music = musicFor(file)) Mix_PlayMusic(music, loop ? -1 : 0);
@@ -136,16 +129,10 @@ void SdlAudioBackend::stopMusic(bool release) {
     }
 }
 
-void SdlAudioBackend::pauseMusic() {
-    Mix_PauseMusic();
-}
-void SdlAudioBackend::resumeMusic() {
-    Mix_ResumeMusic();
-}
+void SdlAudioBackend::pauseMusic() { Mix_PauseMusic(); }
+void SdlAudioBackend::resumeMusic() { Mix_ResumeMusic(); }
 
-void SdlAudioBackend::preloadEffect(const std::string& file) {
-    chunkFor(file);
-}
+void SdlAudioBackend::preloadEffect(const std::string& file) { chunkFor(file); }
 
 unsigned SdlAudioBackend::playEffect(const std::string& file, bool loop, float /*pitch: not supported*/, float pan, float gain) {
     Mix_Chunk* chunk = chunkFor(file);
@@ -158,9 +145,7 @@ unsigned SdlAudioBackend::playEffect(const std::string& file, bool loop, float /
     return unsigned(channel) + 1;
 }
 
-void SdlAudioBackend::stopAllEffects() {
-    Mix_HaltChannel(-1);
-}
+void SdlAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
 
 void SdlAudioBackend::unloadEffect(const std::string& file) {
     auto it = chunks_.find(file);

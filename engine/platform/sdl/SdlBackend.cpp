@@ -234,17 +234,11 @@ View* SdlBackend::createView(const std::string& title) {
     return view_.get();
 }
 
-Renderer& SdlBackend::renderer() {
-    return *renderer_;
-}
+Renderer& SdlBackend::renderer() { return *renderer_; }
 
-bool SdlBackend::isSoftwareRenderer() const {
-    return renderer_->isSoftware();
-}
+bool SdlBackend::isSoftwareRenderer() const { return renderer_->isSoftware(); }
 
-uint32_t SdlBackend::windowId() const {
-    return SDL_GetWindowID(window_);
-}
+uint32_t SdlBackend::windowId() const { return SDL_GetWindowID(window_); }
 
 void SdlBackend::syncFrameSize() {
     int w = 0, h = 0;
@@ -289,10 +283,8 @@ void SdlBackend::setBackground(bool background) {
     background_ = background;
     Director::instance().markFrameChanged();
     if (Application* app = Application::instance()) {
-        if (background)
-            app->applicationDidEnterBackground();
-        else
-            app->applicationWillEnterForeground();
+        if (background) app->applicationDidEnterBackground();
+        else app->applicationWillEnterForeground();
     }
 }
 
@@ -311,19 +303,13 @@ bool SdlBackend::handleEvent(const SDL_Event& event) {
         switch (key) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
-            return KeyCode::Back;
-        case SDLK_MENU:
-            return KeyCode::Menu;
+        case SDLK_AC_BACK: return KeyCode::Back;
+        case SDLK_MENU: return KeyCode::Menu;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return KeyCode::Enter;
-        case SDLK_SPACE:
-            return KeyCode::Space;
-        case SDLK_F12:
-            return KeyCode::F12;
-        default:
-            return KeyCode::None;
+        case SDLK_KP_ENTER: return KeyCode::Enter;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_F12: return KeyCode::F12;
+        default: return KeyCode::None;
         }
     };
     switch (event.type) {
@@ -394,10 +380,8 @@ bool SdlBackend::handleEvent(const SDL_Event& event) {
             mouseDown_ = false;
             SDL_CaptureMouse(SDL_FALSE);
             // Released outside the window: the finger left the screen sideways.
-            if (insideWindow(event.button.x, event.button.y))
-                director.touchEnded(windowToDesign(float(event.button.x), float(event.button.y)));
-            else
-                director.touchCancelled();
+            if (insideWindow(event.button.x, event.button.y)) director.touchEnded(windowToDesign(float(event.button.x), float(event.button.y)));
+            else director.touchCancelled();
         }
         break;
     case SDL_FINGERDOWN:
@@ -433,10 +417,8 @@ bool SdlBackend::handleEvent(const SDL_Event& event) {
         KeyCode code = keyCode(event.key.keysym.sym);
         if (code == KeyCode::F12 && event.type == SDL_KEYDOWN) screenshotAsked_ = true;
         if (code == KeyCode::None) break;
-        if (event.type == SDL_KEYDOWN)
-            director.keyPressed(code);
-        else
-            director.keyReleased(code);
+        if (event.type == SDL_KEYDOWN) director.keyPressed(code);
+        else director.keyReleased(code);
         break;
     }
     default:

@@ -22,7 +22,7 @@ class SdlSurfaceRenderer;
 class SdlBackend : public Backend {
 public:
     struct Settings {
-        float windowScale = 0; ///< window size as a factor of 480 × 800; 0: as tall as fits the screen
+        float windowScale = 0;  ///< window size as a factor of 480 × 800; 0: as tall as fits the screen
         bool fullscreen = false;
         WindowScaling scaling = WindowScaling::Letterbox;
         /// -1: software renderer only when there is no GPU (or ZQV_SOFTWARE_RENDER=1); 0: never; 1: always

@@ -34,10 +34,10 @@ class SdlRenderer : public Renderer, public ParticleSystem::BlendingRenderer {
 public:
     /// Which way each drawn picture went, counted since beginFrame (benchmarks, tests).
     struct PathCounts {
-        int copies = 0;   ///< plain copies (axis-aligned)
-        int variants = 0; ///< copies of a cached mirrored or pre-turned picture
-        int rotated = 0;  ///< SDL rotated copies
-        int geometry = 0; ///< textured triangles
+        int copies = 0;    ///< plain copies (axis-aligned)
+        int variants = 0;  ///< copies of a cached mirrored or pre-turned picture
+        int rotated = 0;   ///< SDL rotated copies
+        int geometry = 0;  ///< textured triangles
     };
 
     /// Draws through `renderer` (owned from now on: destroyed with this object); `software` says
@@ -163,8 +163,8 @@ private:
                           (k.mode + k.size * 0x94D049BB133111EBull));
         }
     };
-    static VariantKey variantKey(const Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror, Color4B tint,
-                                 int dw, int dh);
+    static VariantKey variantKey(const Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror, Color4B tint, int dw,
+                                 int dh);
     std::unordered_map<VariantKey, std::unique_ptr<Variant>, VariantHash> variants_;
     size_t variantBytes_ = 0;
     size_t variantLimit_ = 48u << 20;

@@ -60,45 +60,15 @@ TEST_P(ActionEndTest, EndsOnTheFrameItsDurationSays) {
 INSTANTIATE_TEST_SUITE_P(
     Durations, ActionEndTest,
     ::testing::Values(
-        EndCase{"MoveOneSecond",
-                [] {
-                    return MoveBy::create(1, {10, 0});
-                },
-                60},
+        EndCase{"MoveOneSecond", [] { return MoveBy::create(1, {10, 0}); }, 60},
         EndCase{"InstantCall", [] { return CallFunc::create([] {}); }, 1},
-        EndCase{"SequenceAddsUp",
-                [] {
-                    return Sequence::create(MoveBy::create(0.5f, {1, 0}), DelayTime::create(0.25f), FadeOut::create(0.25f));
-                },
-                60},
-        EndCase{"SequenceOfInstantsIsOneFrame",
-                [] {
-                    return Sequence::create(Hide::create(), Place::create({3, 3}));
-                },
-                1},
-        EndCase{"SpawnTakesTheLongest",
-                [] {
-                    return Spawn::create(MoveBy::create(1, {1, 0}), FadeOut::create(0.5f));
-                },
-                60},
-        EndCase{"BlinkFifteenTimesIsThreeSeconds",
-                [] { return Repeat::create(Sequence::create(FadeOut::create(0.1f), FadeIn::create(0.1f)), 15); }, 180},
-        EndCase{"FractionalDurationRoundsUp",
-                [] {
-                    return MoveTo::create(0.6857143f, {240, 359});
-                },
-                42},
-        EndCase{"EasedKeepsDuration",
-                [] {
-                    return EaseBackInOut::create(MoveTo::create(0.5f, {0, 0}));
-                },
-                30},
-        EndCase{"NestedSequences",
-                [] {
-                    return Sequence::create(Sequence::create(DelayTime::create(0.2085f), MoveBy::create(0.07f, {0, -70})),
-                                            MoveBy::create(0.07f, {0, 70}));
-                },
-                21}),
+        EndCase{"SequenceAddsUp", [] { return Sequence::create(MoveBy::create(0.5f, {1, 0}), DelayTime::create(0.25f), FadeOut::create(0.25f)); }, 60},
+        EndCase{"SequenceOfInstantsIsOneFrame", [] { return Sequence::create(Hide::create(), Place::create({3, 3})); }, 1},
+        EndCase{"SpawnTakesTheLongest", [] { return Spawn::create(MoveBy::create(1, {1, 0}), FadeOut::create(0.5f)); }, 60},
+        EndCase{"BlinkFifteenTimesIsThreeSeconds", [] { return Repeat::create(Sequence::create(FadeOut::create(0.1f), FadeIn::create(0.1f)), 15); }, 180},
+        EndCase{"FractionalDurationRoundsUp", [] { return MoveTo::create(0.6857143f, {240, 359}); }, 42},
+        EndCase{"EasedKeepsDuration", [] { return EaseBackInOut::create(MoveTo::create(0.5f, {0, 0})); }, 30},
+        EndCase{"NestedSequences", [] { return Sequence::create(Sequence::create(DelayTime::create(0.2085f), MoveBy::create(0.07f, {0, -70})), MoveBy::create(0.07f, {0, 70})); }, 21}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(EngineTest, MoveReachesItsEndExactlyOnItsLastFrame) {
@@ -119,12 +89,10 @@ TEST_F(EngineTest, ActionStartedFromATimerEndsSixtyFramesPerSecondLater) {
     auto* node = Node::create();
     scene->addChild(node);
     uint64_t started = 0, ended = 0;
-    scene->scheduleOnce(
-        [&](float) {
-            started = frame();
-            node->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([&] { ended = frame(); })));
-        },
-        0.1f, "start");
+    scene->scheduleOnce([&](float) {
+        started = frame();
+        node->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([&] { ended = frame(); })));
+    }, 0.1f, "start");
     step(100);
     EXPECT_EQ(ended - started, 60u);
 }
@@ -145,8 +113,7 @@ TEST_F(EngineTest, RepeatForeverKeepsAnExactPeriod) {
     scene->addChild(node);
     uint64_t base = frame();
     std::vector<int> calls;
-    node->runAction(RepeatForever::create(
-        Sequence::create(DelayTime::create(0.3f), CallFunc::create([&] { calls.push_back(int(frame() - base)); }))));
+    node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.3f), CallFunc::create([&] { calls.push_back(int(frame() - base)); }))));
     step(90);
     EXPECT_EQ(calls, (std::vector<int>{18, 36, 54, 72, 90}));
 }
@@ -185,8 +152,7 @@ TEST_F(EngineTest, LookActionsReachTheirValues) {
     Scene* scene = startScene();
     auto* node = Node::create();
     scene->addChild(node);
-    node->runAction(Spawn::create(TintTo::create(0.5f, 255, 0, 0), ScaleTo::create(0.5f, 2, 3), RotateBy::create(0.5f, 90),
-                                  FadeOut::create(0.5f)));
+    node->runAction(Spawn::create(TintTo::create(0.5f, 255, 0, 0), ScaleTo::create(0.5f, 2, 3), RotateBy::create(0.5f, 90), FadeOut::create(0.5f)));
     step(15);
     EXPECT_NEAR(node->getScaleX(), 1.5f, 1e-4);
     EXPECT_NEAR(node->getRotation(), 45, 1e-3);
@@ -276,10 +242,10 @@ TEST_F(EngineTest, FrameAnimationShowsFramesInTurnAndRestoresTheOriginal) {
         step(1);
         shown.push_back(sprite->getTexture()->getName());
     }
-    EXPECT_EQ(shown[0], "anim_a.png");     // frame 1
-    EXPECT_EQ(shown[5], "anim_b.png");     // frame 6 (0.1 s in)
-    EXPECT_EQ(shown[11], "anim_c.png");    // frame 12
-    EXPECT_EQ(shown[17], "anim_a.png");    // second loop
+    EXPECT_EQ(shown[0], "anim_a.png");   // frame 1
+    EXPECT_EQ(shown[5], "anim_b.png");   // frame 6 (0.1 s in)
+    EXPECT_EQ(shown[11], "anim_c.png");  // frame 12
+    EXPECT_EQ(shown[17], "anim_a.png");  // second loop
     EXPECT_EQ(shown[35], "anim_base.png"); // after 0.6 s the original frame is back
 }
 

@@ -22,8 +22,7 @@ TEST_F(GameTest, FirstStartWritesEveryDefaultAndLaterStartsOnlyResetIsMainScene)
     for (const SettingsKey& key : kSettingsKeys) {
         if (key.firstStart) {
             EXPECT_TRUE(settings().has(key.name)) << key.name;
-            EXPECT_EQ(key.isBool ? int(settings().getBool(key.name)) : settings().getInt(key.name), key.firstStartValue)
-                << key.name;
+            EXPECT_EQ(key.isBool ? int(settings().getBool(key.name)) : settings().getInt(key.name), key.firstStartValue) << key.name;
         }
     }
     EXPECT_TRUE(settings().getBool("sound"));
@@ -155,16 +154,17 @@ TEST_P(SceneMapTest, LeadsWhereTheMapSays) {
     EXPECT_EQ(gametest::runningSceneName(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Triggers, SceneMapTest,
-                         ::testing::Values(FlowCase{"TitlePlayFirstPass", 1, false, SceneFlow::titlePlay, "LoadingScene"},
-                                           FlowCase{"TitlePlayAfterStory", 2, true, SceneFlow::titlePlay, "SeclectPassScene"},
-                                           FlowCase{"TitlePlayFirstEver", 2, false, SceneFlow::titlePlay, "InsetScene"},
-                                           FlowCase{"TitleStoryFirstPass", 1, false, SceneFlow::titleStory, "LoadingScene"},
-                                           FlowCase{"TitleStoryLater", 3, true, SceneFlow::titleStory, "InsetScene"},
-                                           FlowCase{"MapPlayNeedsLoading", 2, true, SceneFlow::levelMapPlay, "LoadingScene"},
-                                           FlowCase{"MapPlayLoaded", 3, true, SceneFlow::levelMapPlay, "SeclectBearScene"},
-                                           FlowCase{"ShopBackToMap", 3, true, SceneFlow::shopBack, "SeclectPassScene"}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, SceneMapTest,
+    ::testing::Values(FlowCase{"TitlePlayFirstPass", 1, false, SceneFlow::titlePlay, "LoadingScene"},
+                      FlowCase{"TitlePlayAfterStory", 2, true, SceneFlow::titlePlay, "SeclectPassScene"},
+                      FlowCase{"TitlePlayFirstEver", 2, false, SceneFlow::titlePlay, "InsetScene"},
+                      FlowCase{"TitleStoryFirstPass", 1, false, SceneFlow::titleStory, "LoadingScene"},
+                      FlowCase{"TitleStoryLater", 3, true, SceneFlow::titleStory, "InsetScene"},
+                      FlowCase{"MapPlayNeedsLoading", 2, true, SceneFlow::levelMapPlay, "LoadingScene"},
+                      FlowCase{"MapPlayLoaded", 3, true, SceneFlow::levelMapPlay, "SeclectBearScene"},
+                      FlowCase{"ShopBackToMap", 3, true, SceneFlow::shopBack, "SeclectPassScene"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(GameTest, LoadingTwoShowsTheStoryOnceThenTheMap) {
     Director::instance().runWithScene(Scene::create());
