@@ -35,12 +35,7 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         Director::instance().reset();
-        std::string error;
-        SdlBackend::Settings settings;
-        settings.windowScale = 1;
-        settings.software = 1;
-        backend_ = SdlBackend::create(settings, error);
-        ASSERT_TRUE(backend_) << error;
+        open(1);
         view_ = backend_->createView("ZQV");
         ASSERT_TRUE(view_);
         // The dummy display is 1024 x 768, so the window was made to fit it; these tests want
@@ -53,6 +48,16 @@ protected:
     void TearDown() override {
         Director::instance().reset();
         backend_.reset();
+    }
+    /// A software window of `scale` times the design size (as far as the screen allows).
+    void open(float scale) {
+        backend_.reset();
+        std::string error;
+        SdlBackend::Settings settings;
+        settings.windowScale = scale;
+        settings.software = 1;
+        backend_ = SdlBackend::create(settings, error);
+        ASSERT_TRUE(backend_) << error;
     }
     void resize(int w, int h) {
         SDL_SetWindowSize(backend_->window(), w, h);
@@ -119,13 +124,7 @@ TEST_F(SdlBackendTest, ViewFrameIsTheDrawableSizeAndTheDesignAreaFitsIt) {
 }
 
 TEST_F(SdlBackendTest, TheWindowIsNeverLargerThanTheScreen) {
-    backend_.reset();
-    std::string error;
-    SdlBackend::Settings settings;
-    settings.windowScale = 2;
-    settings.software = 1;
-    backend_ = SdlBackend::create(settings, error);
-    ASSERT_TRUE(backend_) << error;
+    open(2);
     SDL_Rect usable{};
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
     int w = 0, h = 0;
