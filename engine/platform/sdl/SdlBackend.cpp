@@ -162,10 +162,9 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings, std::st
         backend->window_ = makeWindow();
         if (backend->window_)
             renderer = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (renderer)
-            why = softwareReason(renderer);
-        else
-            why = std::string("no accelerated renderer: ") + SDL_GetError();
+        // Forced (0): accelerated whatever it runs on; else the child's answer is checked again.
+        if (renderer) why = software == -1 ? softwareReason(renderer) : "";
+        else why = std::string("no accelerated renderer: ") + SDL_GetError();
         if (!why.empty()) {
             if (renderer) SDL_DestroyRenderer(renderer);
             renderer = nullptr;
