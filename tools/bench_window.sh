@@ -38,11 +38,12 @@ measure() {
   "$@" >/dev/null 2>&1 &
   pid=$!
   mapped=""
-  i=0
-  while [ -z "$mapped" ] && [ $i -lt 2000 ]; do
-    if xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then mapped=$(now); fi
-    i=$((i + 1))
+  give_up=$(awk -v s="$start" 'BEGIN { print s + 15 }')
+  while [ -z "$mapped" ]; do
+    if xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then mapped=$(now);
+    elif awk -v n="$(now)" -v g="$give_up" 'BEGIN { exit !(n > g) }'; then echo "the window never appeared" >&2; mapped=-1; fi
   done
+  [ -d "/proc/$pid" ] || { echo "$* ended early" >&2; exit 1; }
   sleep "$warm"
   c0=$(cpu_ticks $pid); t0=$(now)
   sleep "$MEASURE"
@@ -70,7 +71,7 @@ run_case() {
 }
 
 echo "window benchmark: $RUNS runs of $MEASURE s each, Xvfb $display, $(nproc) cores"
-run_case "floor: bare SDL, 500 sprites" 2 "$FLOOR" $((MEASURE + 30))
+run_case "floor: bare SDL, 500 sprites" 2 "$FLOOR" $((MEASURE + 60))
 run_case "busy battle 480x800" 10 "$GAME" --window-scale 1 --data-dir "$data" --mute --level 1 --character 1 --script "$HERE/bench_window/busy_battle.zqs"
 run_case "busy battle --window-scale 2" 10 "$GAME" --window-scale 2 --data-dir "$data" --mute --level 1 --character 1 --script "$HERE/bench_window/busy_battle.zqs"
 # The title as a player starts the game (no script: a script's frame hook counts as a change).
