@@ -136,7 +136,10 @@ TEST_F(RenderTest, OpacityAndTintModulateThePicture) {
 // From the second frame on, a picture drawn with the same tint comes from a cached copy with the
 // tint baked in; it must look like SDL's own modulation of the first frame (SDL's plain blend
 // rounds a little differently from its modulating one: at most two steps per channel).
+// SDL's blitters alone (the compositor fades by itself and bakes colour tints only; the two
+// paths are compared in CompositorTest).
 TEST_F(RenderTest, BakedTintLooksLikeModulation) {
+    renderer_->setCompositing(false);
     Texture* texture = TextureCache::shared().addImage(writeQuadrantPng(40, 20));
     struct Look {
         Vec2 at;

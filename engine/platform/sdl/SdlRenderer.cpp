@@ -71,8 +71,8 @@ struct SdlRenderer::Picture {
 };
 
 struct SdlRenderer::Variant {
-    SDL_Texture* texture = nullptr;  ///< null while only a candidate
-    pixman_image_t* image = nullptr; ///< the same pixels for the compositor (premultiplied)
+    SDL_Texture* texture = nullptr;  ///< SDL's copy (both null while only a candidate)
+    pixman_image_t* image = nullptr; ///< the compositor's copy (premultiplied)
     int w = 0, h = 0;
     bool opaque = false;
     uint64_t lastFrame = 0;
@@ -81,6 +81,7 @@ struct SdlRenderer::Variant {
     Variant() = default;
     Variant(const Variant&) = delete;
     Variant& operator=(const Variant&) = delete;
+    bool made() const { return texture || image; }
     ~Variant() {
         if (texture) SDL_DestroyTexture(texture);
         if (image) pixman_image_unref(image);
@@ -356,6 +357,7 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
             ++drawCalls_;
             return;
         }
+        if (!t) return;
         prepare(t, mod, opaque);
         SDL_RenderCopy(renderer_, t, from, &dst);
         ++drawCalls_;
@@ -375,13 +377,16 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
             int nw = 0, nh = 0;
             PixelImage::transformedSize(src.w, src.h, 360.0 * index / steps, nw, nh);
             bool scaled = dst.w != nw || dst.h != nh;
-            if (scaled || tint != white) {
+            // The compositor fades a copy itself (a solid mask) as fast as a plain copy: only a
+            // colour tint or a resize is worth a prepared copy there.
+            bool fadeOnly = tint.r == 255 && tint.g == 255 && tint.b == 255 && composing();
+            if (scaled || (tint != white && !fadeOnly)) {
                 // A turned copy must be made now anyway when there is none yet: make the
                 // prepared one straight away instead.
                 bool now = !plain && !hasVariant(picture, src, steps, index, mirror);
                 if (Variant* v =
                         variantFor(picture, src, steps, index, mirror, tint, scaled ? dst.w : 0, scaled ? dst.h : 0, now)) {
-                    copy(v->texture, v->image, nullptr, dst, white, v->opaque);
+                    copy(textureOf(*v), v->image, nullptr, dst, white, v->opaque);
                     ++paths_.variants;
                     return true;
                 }
@@ -390,7 +395,7 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
         if (plain) return false;
         Variant* v = variantFor(picture, src, steps, index, mirror, white, 0, 0, true);
         if (!v) return false;
-        copy(v->texture, v->image, nullptr, dst, tint, v->opaque);
+        copy(composing() && v->image ? nullptr : textureOf(*v), v->image, nullptr, dst, tint, v->opaque);
         ++paths_.variants;
         return true;
     };
@@ -496,7 +501,7 @@ SdlRenderer::VariantKey SdlRenderer::variantKey(const Picture& picture, const SD
 
 bool SdlRenderer::hasVariant(const Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror) const {
     auto it = variants_.find(variantKey(picture, src, steps, index, mirror, {255, 255, 255, 255}, 0, 0));
-    return it != variants_.end() && it->second->texture;
+    return it != variants_.end() && it->second->made();
 }
 
 SdlRenderer::Variant* SdlRenderer::variantFor(Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror,
@@ -518,7 +523,7 @@ SdlRenderer::Variant* SdlRenderer::variantFor(Picture& picture, const SDL_Rect& 
         }
     }
     Variant& v = *it->second;
-    if (!v.texture) {
+    if (!v.made()) {
         if (v.lastFrame == frame_ && !immediate) return nullptr; // asked for twice in one frame: still a candidate
         PixelImage made = picture.pixels.crop(src.x, src.y, src.w, src.h).transformed(360.0 * index / steps, mirror);
         if (tint != Color4B{255, 255, 255, 255}) {
@@ -532,8 +537,10 @@ SdlRenderer::Variant* SdlRenderer::variantFor(Picture& picture, const SDL_Rect& 
             }
         }
         if (dw > 0 && dh > 0) made = made.resized(dw, dh);
-        v.texture = upload(made);
-        if (target_) v.image = premultiplied(made);
+        // Made for the path that draws it: the compositor's copy, or SDL's (each can make the
+        // other's later).
+        if (target_ && compositing_) v.image = premultiplied(made);
+        else v.texture = upload(made);
         v.w = made.width();
         v.h = made.height();
         v.opaque = made.isOpaque();
@@ -541,7 +548,29 @@ SdlRenderer::Variant* SdlRenderer::variantFor(Picture& picture, const SDL_Rect& 
         variantBytes_ += v.bytes;
     }
     v.lastFrame = frame_;
-    return v.texture ? &v : nullptr;
+    return v.made() ? &v : nullptr;
+}
+
+// SDL's copy of a prepared copy the compositor made (for a layer or additive blending): its
+// premultiplied pixels back to straight alpha.
+SDL_Texture* SdlRenderer::textureOf(Variant& v) {
+    if (v.texture || !v.image) return v.texture;
+    PixelImage straight(v.w, v.h);
+    const uint32_t* in = pixman_image_get_data(v.image);
+    const int stride = pixman_image_get_stride(v.image) / 4;
+    uint8_t* out = straight.data();
+    for (int y = 0; y < v.h; ++y) {
+        for (int x = 0; x < v.w; ++x, out += 4) {
+            uint32_t p = in[y * stride + x], a = p >> 24;
+            auto un = [a](uint32_t c) { return uint8_t(a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0); };
+            out[0] = un(p >> 16 & 0xFF);
+            out[1] = un(p >> 8 & 0xFF);
+            out[2] = un(p & 0xFF);
+            out[3] = uint8_t(a);
+        }
+    }
+    v.texture = upload(straight);
+    return v.texture;
 }
 
 // Drops the least recently drawn copies down to three quarters of the limit.

@@ -110,6 +110,8 @@ private:
     /// modulated by `tint` and resized to dw × dh (0: not resized); null while only a candidate.
     Variant* variantFor(Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror, Color4B tint, int dw, int dh,
                         bool now = false);
+    /// SDL's texture of a prepared copy, made from the compositor's when there is none.
+    SDL_Texture* textureOf(Variant& v);
     bool hasVariant(const Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror) const;
     void evictVariants();
     void applyClip();
