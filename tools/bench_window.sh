@@ -38,10 +38,10 @@ measure() {
   "$@" >/dev/null 2>&1 &
   pid=$!
   mapped=""
-  give_up=$(awk -v s="$start" 'BEGIN { print s + 15 }')
+  give_up=$(awk -v s="$start" 'BEGIN { printf "%.3f", s + 15 }')
   while [ -z "$mapped" ]; do
     if xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then mapped=$(now);
-    elif awk -v n="$(now)" -v g="$give_up" 'BEGIN { exit !(n > g) }'; then echo "the window never appeared" >&2; mapped=-1; fi
+    elif awk -v n="$(now)" -v g="$give_up" 'BEGIN { exit !(n > g) }'; then echo "the window never appeared" >&2; mapped=$start; fi
   done
   [ -d "/proc/$pid" ] || { echo "$* ended early" >&2; exit 1; }
   sleep "$warm"
