@@ -314,21 +314,18 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const 
 void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& size, const AffineTransform& world, Color4B tint,
                               bool flipX, bool flipY) {
     if (!clips_.empty() && (clips_.back().x1 <= clips_.back().x0 || clips_.back().y1 <= clips_.back().y0)) return;
-    SDL_Texture* texture = nullptr;
-    for (const Picture::Slot& s : picture.slots) {
-        if (s.renderer == id_) texture = s.texture;
-    }
-    if (!texture) {
+    // SDL's copy of the picture, made the first time SDL draws it (the compositor may never need it).
+    auto sdlTexture = [&]() -> SDL_Texture* {
         for (const Picture::Slot& s : picture.slots)
-            if (s.renderer == id_) return; // upload failed before: nothing to draw
-        texture = upload(picture.pixels);
-        picture.slots.push_back({id_, alive_, texture});
-        if (!texture) {
+            if (s.renderer == id_) return s.texture; // null: the upload failed before
+        SDL_Texture* made = upload(picture.pixels);
+        picture.slots.push_back({id_, alive_, made});
+        if (!made)
             logError(std::string("renderer: cannot make a texture of ") + std::to_string(picture.pixels.width()) + "x" +
                      std::to_string(picture.pixels.height()) + " pixels: " + SDL_GetError());
-            return;
-        }
-    }
+        return made;
+    };
+    if (!composing() && !sdlTexture()) return;
     const int texW = picture.pixels.width(), texH = picture.pixels.height();
     float sx0 = std::clamp(source.origin.x, 0.0f, float(texW)), sy0 = std::clamp(source.origin.y, 0.0f, float(texH));
     float sx1 = std::clamp(source.origin.x + source.size.width, 0.0f, float(texW));
@@ -419,12 +416,16 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
         if (dst.w <= 0 || dst.h <= 0) return;
         if (!mirrorH && !mirrorV) {
             if (drawPrepared(4, 0, false, dst)) return;
-            copy(texture, composing() ? imageOf(picture) : nullptr, &src, dst, tint, picture.opaque);
+            pixman_image_t* image = composing() ? imageOf(picture) : nullptr;
+            if (image && composite(image, src, dst, tint, picture.opaque)) ++drawCalls_;
+            else copy(sdlTexture(), nullptr, &src, dst, tint, picture.opaque);
             ++paths_.copies;
             return;
         }
         // Left-right mirror; top-bottom is a mirror and a half turn; both is a half turn.
         if (software_ && src.w * src.h <= kMaxQuarterPixels && drawPrepared(4, mirrorV ? 2 : 0, mirrorH != mirrorV, dst)) return;
+        SDL_Texture* texture = sdlTexture();
+        if (!texture) return;
         prepare(texture, tint, picture.opaque);
         int flip = (mirrorH ? SDL_FLIP_HORIZONTAL : 0) | (mirrorV ? SDL_FLIP_VERTICAL : 0);
         SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
@@ -467,6 +468,8 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
             if (uniform) {
                 float w = k * sw * scaleX_, h = k * sh * scaleY_;
                 SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+                SDL_Texture* texture = sdlTexture();
+                if (!texture) return;
                 prepare(texture, tint, false);
                 SDL_RenderCopyExF(renderer_, texture, &src, &dst, degrees, nullptr, mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
                 ++drawCalls_;
@@ -486,6 +489,8 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
         {{O.x + U.x + V.x, O.y + U.y + V.y}, color, {u1, v1}},
     };
     static const int kIndices[6] = {0, 1, 2, 1, 3, 2};
+    SDL_Texture* texture = sdlTexture();
+    if (!texture) return;
     prepare(texture, {255, 255, 255, 255}, false);
     SDL_RenderGeometry(renderer_, texture, verts, 4, kIndices, 6);
     ++drawCalls_;
