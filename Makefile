@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # Building and running the game.
 RUN_PACKAGES  := cmake make g++ pkg-config libsqlite3-dev rapidjson-dev libsdl2-dev libsdl2-image-dev \
-                 libsdl2-mixer-dev
+                 libsdl2-mixer-dev libpixman-1-dev
 # The tests, benchmarks and CI: GoogleTest, Benchmark, a virtual display and a window driver.
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xdotool
 # The content generator (sox renders the placeholder sounds when their recipes change).
@@ -20,7 +20,7 @@ ZQV        := $(BUILD)/game/zqv
 PREFIX     ?= /usr/local
 
 .PHONY: all deps deps-run deps-content build build-run test run demo install sanitize fuzz content-check \
-        bench format format-check clean
+        bench bench-window format format-check clean
 
 all: build
 
@@ -102,6 +102,12 @@ content-check: deps-content
 
 bench: build
 	$(BUILD)/bench/zqv_bench --benchmark_counters_tabular=true
+
+# The game in a real window under Xvfb beside a bare-SDL floor: CPU %, RSS, launch time.
+BENCH_SECONDS ?= 20
+BENCH_RUNS    ?= 3
+bench-window: build
+	tools/bench_window.sh $(BUILD) $(BENCH_SECONDS) $(BENCH_RUNS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -28,9 +28,9 @@ void BM_EngineFrame(benchmark::State& state) {
     const int kSprites = int(state.range(0)), kTimers = int(state.range(1));
     Director& director = Director::instance();
     director.reset();
-    PlaceholderSpec spec;
-    spec.width = spec.height = 32;
-    PlaceholderCatalog::shared().add("bench_sprite.png", spec);
+    PlaceholderLook look;
+    look.width = look.height = 32;
+    PlaceholderCatalog::shared().add("bench_sprite.png", look);
     Scene* scene = Scene::create();
     director.runWithScene(scene);
     director.mainLoop();

@@ -145,4 +145,8 @@ void ActionManager::compact() {
     for (Action* a : toRelease) a->release();
 }
 
+bool ActionManager::hasRunningActions() const {
+    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.flags == 0; });
+}
+
 } // namespace engine

@@ -39,6 +39,8 @@ public:
     void setCurrentFrame(uint64_t frame) { currentFrame_ = frame; }
     /// Advances every running action by one frame.
     void tick();
+    /// Whether any action would step in the next tick (not finished, not paused).
+    bool hasRunningActions() const;
 
 private:
     // One flat list in the order the actions were started: stepping it touches no per-target

@@ -133,11 +133,11 @@ bool SpriteFrameCache::addSpriteFramesWithText(const std::string& text, const st
         // Placeholder content: the frame's own placeholder, else a plain labelled box of its size.
         PlaceholderCatalog& catalog = PlaceholderCatalog::shared();
         if (!catalog.find(frameName)) {
-            PlaceholderSpec spec;
-            spec.width = int(frameRect.size.width);
-            spec.height = int(frameRect.size.height);
-            spec.label = frameName.substr(0, frameName.rfind('.'));
-            catalog.add(frameName, spec);
+            PlaceholderLook look;
+            look.width = int(frameRect.size.width);
+            look.height = int(frameRect.size.height);
+            look.label = frameName.substr(0, frameName.rfind('.'));
+            catalog.add(frameName, look);
         }
         Texture* own = TextureCache::shared().addImage(frameName);
         if (!own) return r.fail(r.member("frames", frameName), "no picture for this frame");

@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-using Shape = PlaceholderSpec::Shape;
+using Shape = PlaceholderLook::Shape;
 
 bool parseShape(const std::string& s, Shape& out) {
     static const std::pair<const char*, Shape> kShapes[] = {
@@ -32,7 +32,7 @@ PlaceholderCatalog& PlaceholderCatalog::shared() {
 }
 
 void PlaceholderCatalog::reset() {
-    specs_.clear();
+    looks_.clear();
     loaded_ = false;
 }
 
@@ -45,10 +45,10 @@ void PlaceholderCatalog::ensureLoaded() {
     if (text && !loadFromText(*text, kFileName, error)) logError(error);
 }
 
-std::optional<PlaceholderSpec> PlaceholderCatalog::find(const std::string& name) {
+std::optional<PlaceholderLook> PlaceholderCatalog::find(const std::string& name) {
     ensureLoaded();
-    auto it = specs_.find(name);
-    if (it == specs_.end()) return std::nullopt;
+    auto it = looks_.find(name);
+    if (it == looks_.end()) return std::nullopt;
     return it->second;
 }
 
@@ -63,40 +63,40 @@ bool PlaceholderCatalog::loadFromText(const std::string& text, const std::string
     const auto& root = doc.root();
     const auto* pictures = root.IsObject() ? JsonReader::find(root, "pictures") : nullptr;
     if (!pictures || !pictures->IsObject()) return r.fail("$", "expected an object with an object member \"pictures\"");
-    std::map<std::string, PlaceholderSpec> parsed;
+    std::map<std::string, PlaceholderLook> parsed;
     for (const auto& entry : pictures->GetObject()) {
         std::string name(entry.name.GetString(), entry.name.GetStringLength());
         std::string path = r.member("pictures", name);
         const auto& v = entry.value;
         if (!r.object(v, path)) return false;
-        PlaceholderSpec spec;
+        PlaceholderLook look;
         const auto* size = JsonReader::find(v, "size");
         if (!size || !size->IsArray() || size->Size() != 2 || !(*size)[0].IsInt() || !(*size)[1].IsInt()) {
             return r.fail(path + ".size", "expected [width, height] in whole pixels");
         }
-        spec.width = (*size)[0].GetInt();
-        spec.height = (*size)[1].GetInt();
-        if (spec.width <= 0 || spec.height <= 0 || spec.width > 4096 || spec.height > 4096) {
+        look.width = (*size)[0].GetInt();
+        look.height = (*size)[1].GetInt();
+        if (look.width <= 0 || look.height <= 0 || look.width > 4096 || look.height > 4096) {
             return r.fail(path + ".size", "width and height must be 1 to 4096");
         }
         for (const char* key : {"shape", "fill", "border", "text", "label"}) {
             if (v.HasMember(key) && !v[key].IsString()) return r.fail(path + "." + key, "expected a string");
         }
-        if (v.HasMember("shape") && !parseShape(v["shape"].GetString(), spec.shape)) {
+        if (v.HasMember("shape") && !parseShape(v["shape"].GetString(), look.shape)) {
             return r.fail(path + ".shape", "unknown shape \"" + r.printable(v["shape"].GetString()) + "\"");
         }
         const std::pair<const char*, Color4B*> colors[] = {
-            {"fill", &spec.fill}, {"border", &spec.border}, {"text", &spec.textColor}};
+            {"fill", &look.fill}, {"border", &look.border}, {"text", &look.textColor}};
         for (const auto& [key, target] : colors) {
             if (v.HasMember(key) && !JsonReader::parseColor(v[key].GetString(), true, *target)) {
                 return r.fail(path + "." + key, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
             }
         }
-        if (v.HasMember("label")) spec.label = v["label"].GetString();
-        if (!r.boolean(v, "stripes", path, spec.stripes)) return false;
-        parsed[name] = spec;
+        if (v.HasMember("label")) look.label = v["label"].GetString();
+        if (!r.boolean(v, "stripes", path, look.stripes)) return false;
+        parsed[name] = look;
     }
-    for (auto& [name, spec] : parsed) specs_[name] = spec;
+    for (auto& [name, look] : parsed) looks_[name] = look;
     return true;
 }
 

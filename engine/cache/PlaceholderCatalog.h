@@ -4,7 +4,7 @@
 // real PNG or JPEG, when present, always wins over its placeholder.
 #pragma once
 
-#include "render/PlaceholderSpec.h"
+#include "render/PlaceholderLook.h"
 
 #include <map>
 #include <optional>
@@ -20,22 +20,22 @@ public:
     static PlaceholderCatalog& shared();
 
     /// The placeholder of picture `name`, loading the catalog on first use.
-    std::optional<PlaceholderSpec> find(const std::string& name);
+    std::optional<PlaceholderLook> find(const std::string& name);
     /// Parses a catalog text; false with `error` naming the place and reason.
     bool loadFromText(const std::string& text, const std::string& fileName, std::string& error);
     /// Adds or replaces one entry (tests, generated pictures).
-    void add(const std::string& name, const PlaceholderSpec& spec) { specs_[name] = spec; }
+    void add(const std::string& name, const PlaceholderLook& look) { looks_[name] = look; }
     /// Forgets everything; the next find() reads the file again.
     void reset();
-    size_t size() const { return specs_.size(); }
-    const std::map<std::string, PlaceholderSpec>& entries() {
+    size_t size() const { return looks_.size(); }
+    const std::map<std::string, PlaceholderLook>& entries() {
         ensureLoaded();
-        return specs_;
+        return looks_;
     }
 
 private:
     void ensureLoaded();
-    std::map<std::string, PlaceholderSpec> specs_;
+    std::map<std::string, PlaceholderLook> looks_;
     bool loaded_ = false;
 };
 

@@ -26,9 +26,9 @@ Texture* TextureCache::addImage(const std::string& name) {
         auto info = ImageInfo::fromBytes(*bytes);
         if (!fitsBudget(name, *info)) return nullptr;
         texture = Texture::createFromFile(name, path, info->width, info->height);
-    } else if (auto spec = PlaceholderCatalog::shared().find(name)) {
-        if (!fitsBudget(name, ImageInfo{spec->width, spec->height})) return nullptr;
-        texture = Texture::createFromPlaceholder(name, *spec);
+    } else if (auto look = PlaceholderCatalog::shared().find(name)) {
+        if (!fitsBudget(name, ImageInfo{look->width, look->height})) return nullptr;
+        texture = Texture::createFromPlaceholder(name, *look);
     } else {
         files.reportMissing(name, "no picture file and no placeholder in the assets (" + files.getAssetsRoot() + ")");
         return nullptr;

@@ -125,8 +125,8 @@ std::vector<std::string> ContentValidator::validateTree(const std::string& root)
         if (std::string error = validateText(path, *text); !error.empty()) errors.push_back(error);
     }
     PlaceholderCatalog placeholders = placeholdersOf(root);
-    for (const auto& [name, spec] : placeholders.entries()) {
-        if (!std::binary_search(paths.begin(), paths.end(), name)) decoded += ImageInfo{spec.width, spec.height}.bytes();
+    for (const auto& [name, look] : placeholders.entries()) {
+        if (!std::binary_search(paths.begin(), paths.end(), name)) decoded += ImageInfo{look.width, look.height}.bytes();
     }
     if (decoded > ImageInfo::kMaxTotalBytes) {
         errors.push_back(root + ": the pictures are too large: together they take " + std::to_string(decoded >> 20) +

@@ -92,6 +92,7 @@ void Director::setNextScene() {
 void Director::mainLoop() {
     AudioEngine::shared().beginFrame();
     if (frameHook_) {
+        changed_ = true;
         frameHook_();
         // A hook that ends the game (a script's quit) ends it at this boundary, not a frame later.
         if (ended_) return;
@@ -104,11 +105,15 @@ void Director::mainLoop() {
         std::lock_guard lock(tasksMutex_);
         tasks.swap(tasks_);
     }
+    if (!tasks.empty() || next_) changed_ = true;
     for (auto& task : tasks) task();
     if (next_) setNextScene();
     ++frames_;
     actions_.setCurrentFrame(frames_);
     if (!paused_) {
+        // Timers and updates mark the frame themselves (Node wraps them); a running action may
+        // move, fade or animate its node.
+        if (actions_.hasRunningActions()) changed_ = true;
         scheduler_.tick();
         actions_.tick();
     }
@@ -130,10 +135,17 @@ void Director::performInMainThread(std::function<void()> task) {
     tasks_.push_back(std::move(task));
 }
 
-void Director::pause() { paused_ = true; }
-void Director::resume() { paused_ = false; }
+void Director::pause() {
+    paused_ = true;
+    changed_ = true;
+}
+void Director::resume() {
+    paused_ = false;
+    changed_ = true;
+}
 
 void Director::touchBegan(Vec2 location) {
+    changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::TouchBegan, location, KeyCode::None);
     inputDevice_ = InputDevice::Touch;
     if (!running_ || isInTransition()) return;
@@ -141,12 +153,14 @@ void Director::touchBegan(Vec2 location) {
 }
 
 void Director::touchMoved(Vec2 location) {
+    changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::TouchMoved, location, KeyCode::None);
     if (isInTransition()) return;
     events_.touchMoved(location);
 }
 
 void Director::touchEnded(Vec2 location) {
+    changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::TouchEnded, location, KeyCode::None);
     if (isInTransition()) {
         events_.touchCancelled();
@@ -156,11 +170,13 @@ void Director::touchEnded(Vec2 location) {
 }
 
 void Director::touchCancelled() {
+    changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::TouchCancelled, Vec2{}, KeyCode::None);
     events_.touchCancelled();
 }
 
 void Director::keyPressed(KeyCode code) {
+    changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::KeyPressed, Vec2{}, code);
     inputDevice_ = isPadKey(code) ? InputDevice::Pad : InputDevice::Keyboard;
     if (!running_ || isInTransition()) return;
@@ -169,6 +185,7 @@ void Director::keyPressed(KeyCode code) {
 }
 
 void Director::keyReleased(KeyCode code) {
+    changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::KeyReleased, Vec2{}, code);
     if (!running_ || isInTransition()) return;
     KeyCode meaning = keyMeaning(code);
@@ -176,6 +193,7 @@ void Director::keyReleased(KeyCode code) {
 }
 
 void Director::reset() {
+    changed_ = true;
     next_.reset();
     if (running_) {
         RefPtr<Scene> old = running_;

@@ -65,6 +65,17 @@ public:
     void render(Renderer& renderer);
     /// Frames run so far.
     uint64_t getFrameCount() const { return frames_; }
+    /// Whether anything that can change the picture happened since the last call (then cleared):
+    /// a timer or update ran, an action was running, input arrived, the scene changed, a task or
+    /// the frame hook ran, or markFrameChanged() was called. Conservative: a frame it calls
+    /// unchanged draws exactly as the one before, so the window may skip drawing it.
+    bool takeFrameChanged() {
+        bool changed = changed_;
+        changed_ = false;
+        return changed;
+    }
+    /// Something outside the frame (the window, the application's life cycle) changed the picture.
+    void markFrameChanged() { changed_ = true; }
 
     /// Stops every timer and action (drawing and input go on).
     void pause();
@@ -132,6 +143,7 @@ private:
     bool ended_ = false;
     bool paused_ = false;
     uint64_t frames_ = 0;
+    bool changed_ = true;
     std::function<void()> frameHook_;
     InputObserver inputObserver_;
     UnhandledKeyHandler unhandledKey_;

@@ -31,8 +31,13 @@ long AppRunner::run(Application& app, Backend& backend, long maxFrames, const st
             director.mainLoop();
             ++frames;
             if (backend.wantsFrames()) {
-                director.render(backend.renderer());
-                backend.present();
+                // An unchanged frame is neither drawn nor presented: an idle screen costs nothing.
+                if (director.takeFrameChanged() || backend.needsRedraw()) {
+                    director.render(backend.renderer());
+                    backend.present();
+                } else {
+                    backend.keepFrame();
+                }
             }
         }
     }

@@ -25,6 +25,12 @@ public:
     virtual bool pumpEvents() = 0;
     /// Shows the drawn frame and waits for the display when the backend paces frames.
     virtual void present() = 0;
+    /// Whether the frame shown must be drawn again although nothing in the game changed (the
+    /// window was exposed, resized or a screenshot is due).
+    virtual bool needsRedraw() const { return true; }
+    /// Called instead of drawing and present() when the frame would look as the one shown: keeps
+    /// the pace without drawing.
+    virtual void keepFrame() {}
     /// Whether frames need to be drawn at all (headless draws only for screenshots).
     virtual bool wantsFrames() const = 0;
     /// Writes the last drawn frame as a PNG; false with a message on failure.

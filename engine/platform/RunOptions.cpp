@@ -45,8 +45,11 @@ const char* RunOptions::usage() {
            "  --blips               short tones for sound effects whose file is missing\n"
            "  --music-volume N      music volume 0-100 (saved; default 100)\n"
            "  --effect-volume N     sound effect volume 0-100 (saved; default 100)\n"
-           "  --fullscreen          fill the screen\n"
-           "  --window-scale F      window size as a factor of 480x800\n"
+           "  --fullscreen          fill the screen (F11 or Alt+Enter toggles it)\n"
+           "  --window-scale F      window size as a factor of 480x800 (default: as tall as the\n"
+           "                        screen's usable area allows, in steps of 0.05; never larger)\n"
+           "  --scaling MODE        letterbox (default: the 480x800 picture as large as fits, never\n"
+           "                        stretched), integer (whole multiples only) or stretch (fill the window)\n"
            "  --scene NAME          start at the named scene\n"
            "  --layout FILE         show one UI layout alone (with --screenshot to look at it)\n"
            "  --level N --character C   start a battle of level N (1-6) with character C (1-4)\n"
@@ -143,6 +146,12 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
                     error = "--window-scale: \"" + std::string(v) + "\" is not a factor from 0.1 to 8";
                     ok = false;
                 }
+            }
+        } else if (arg == "--scaling") {
+            ok = text(o.scaling);
+            if (ok && o.scaling != "letterbox" && o.scaling != "integer" && o.scaling != "stretch") {
+                error = "--scaling: \"" + o.scaling + "\" is not letterbox, integer or stretch";
+                ok = false;
             }
         } else if (arg == "--scene")
             ok = text(o.scene);

@@ -19,6 +19,7 @@ struct RunOptions {
     bool blips = false;        ///< synthesized tones for sound effects whose file is missing
     bool fullscreen = false;
     float windowScale = 0;     ///< 0: as tall as fits the screen
+    std::string scaling = "letterbox"; ///< letterbox, integer or stretch (how the picture fills the window)
     bool verbose = false;
     bool help = false;         ///< print the usage and exit
     bool version = false;      ///< print the version and exit

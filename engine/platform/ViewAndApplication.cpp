@@ -3,6 +3,9 @@
 #include "platform/Application.h"
 #include "platform/View.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 namespace {
 Application* gApplication = nullptr;
@@ -24,11 +27,20 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
     policy_ = policy;
 }
 
+Viewport View::placeDesign(Size frame, Size design, WindowScaling scaling) {
+    const int fw = int(std::lround(frame.width)), fh = int(std::lround(frame.height));
+    if (fw <= 0 || fh <= 0 || design.width <= 0 || design.height <= 0 || scaling == WindowScaling::Stretch) return {0, 0, fw, fh};
+    double fit = std::min(double(fw) / design.width, double(fh) / design.height);
+    if (scaling == WindowScaling::Integer && fit >= 1) fit = std::floor(fit + 1e-9);
+    int w = std::clamp(int(std::lround(design.width * fit)), 1, fw), h = std::clamp(int(std::lround(design.height * fit)), 1, fh);
+    return {(fw - w) / 2, (fh - h) / 2, w, h};
+}
+
 Vec2 View::frameToDesign(Vec2 pixel) const {
-    // Exact fit: each axis is scaled on its own.
-    float sx = frame_.width > 0 ? design_.width / frame_.width : 1;
-    float sy = frame_.height > 0 ? design_.height / frame_.height : 1;
-    return {pixel.x * sx, (frame_.height - pixel.y) * sy};
+    Viewport v = viewport();
+    float sx = v.width > 0 ? design_.width / float(v.width) : 1;
+    float sy = v.height > 0 ? design_.height / float(v.height) : 1;
+    return {(pixel.x - float(v.x)) * sx, (float(v.y + v.height) - pixel.y) * sy};
 }
 
 } // namespace engine

@@ -12,12 +12,12 @@ Texture* Texture::createFromFile(const std::string& name, const std::string& ful
     return t;
 }
 
-Texture* Texture::createFromPlaceholder(const std::string& name, const PlaceholderSpec& spec) {
+Texture* Texture::createFromPlaceholder(const std::string& name, const PlaceholderLook& look) {
     auto* t = new Texture();
     t->name_ = name;
-    t->width_ = spec.width;
-    t->height_ = spec.height;
-    t->placeholder_ = std::make_unique<PlaceholderSpec>(spec);
+    t->width_ = look.width;
+    t->height_ = look.height;
+    t->placeholder_ = std::make_unique<PlaceholderLook>(look);
     t->autorelease();
     return t;
 }

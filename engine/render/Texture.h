@@ -7,7 +7,7 @@
 
 #include "base/Ref.h"
 #include "base/Size.h"
-#include "render/PlaceholderSpec.h"
+#include "render/PlaceholderLook.h"
 
 #include <memory>
 #include <string>
@@ -19,13 +19,13 @@ public:
     /// A texture of `width` × `height` pixels read from the image file at `fullPath`.
     static Texture* createFromFile(const std::string& name, const std::string& fullPath, int width, int height);
     /// A texture drawn from a placeholder description.
-    static Texture* createFromPlaceholder(const std::string& name, const PlaceholderSpec& spec);
+    static Texture* createFromPlaceholder(const std::string& name, const PlaceholderLook& look);
 
     const std::string& getName() const { return name_; }
     /// Empty for placeholders.
     const std::string& getFullPath() const { return fullPath_; }
     bool isPlaceholder() const { return placeholder_ != nullptr; }
-    const PlaceholderSpec* getPlaceholder() const { return placeholder_.get(); }
+    const PlaceholderLook* getPlaceholder() const { return placeholder_.get(); }
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     /// Size in points (one point per pixel at the design resolution).
@@ -40,7 +40,7 @@ private:
     std::string fullPath_;
     int width_ = 0;
     int height_ = 0;
-    std::unique_ptr<PlaceholderSpec> placeholder_;
+    std::unique_ptr<PlaceholderLook> placeholder_;
 };
 
 } // namespace engine

@@ -95,7 +95,7 @@ void LabelAtlas::setString(const std::string& text) {
 
 void LabelAtlas::draw(Renderer& renderer, const RenderState& state) {
     if (!texture_ || state.opacity == 0) return;
-    if (const PlaceholderSpec* placeholder = texture_->getPlaceholder()) {
+    if (const PlaceholderLook* placeholder = texture_->getPlaceholder()) {
         // A placeholder strip has no glyphs to cut out: write the characters themselves, each
         // in its cell, so counts stay readable before the real digit pictures exist.
         Color4B ink = placeholder->textColor;

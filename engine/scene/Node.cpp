@@ -289,13 +289,24 @@ void Node::cleanup() {
 // --- scheduling -------------------------------------------------------------------------------
 
 void Node::scheduleUpdate() {
-    scheduler().scheduleUpdate(this, [this](float dt) { update(dt); }, !running_ || paused_);
+    // Every timer and update marks the frame changed: what it does may show.
+    scheduler().scheduleUpdate(
+        this,
+        [this](float dt) {
+            Director::instance().markFrameChanged();
+            update(dt);
+        },
+        !running_ || paused_);
 }
 
 void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
 
 void Node::schedule(std::function<void(float)> fn, const std::string& key, float interval, unsigned repeat, float delay) {
-    scheduler().schedule(this, key, std::move(fn), interval, repeat, delay, !running_ || paused_);
+    auto marked = [fn = std::move(fn)](float dt) {
+        Director::instance().markFrameChanged();
+        fn(dt);
+    };
+    scheduler().schedule(this, key, std::move(marked), interval, repeat, delay, !running_ || paused_);
 }
 
 void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key) {

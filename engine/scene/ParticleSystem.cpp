@@ -34,9 +34,9 @@ std::map<std::string, std::optional<ParticleSystem::Definition>>& definitionCach
 // The soft round dot drawn when a file names no picture.
 Texture* dotTexture() {
     static RefPtr<Texture> dot = [] {
-        PlaceholderSpec look;
+        PlaceholderLook look;
         look.width = look.height = 32;
-        look.shape = PlaceholderSpec::Shape::Circle;
+        look.shape = PlaceholderLook::Shape::Circle;
         look.fill = {255, 255, 255, 255};
         look.border = {255, 255, 255, 0};
         return RefPtr<Texture>(Texture::createFromPlaceholder("(particle dot)", look));

@@ -8,12 +8,12 @@
 #include <set>
 
 using namespace engine;
-using Shape = PlaceholderSpec::Shape;
+using Shape = PlaceholderLook::Shape;
 
 namespace {
 
-PlaceholderSpec look(Shape shape, int w, int h) {
-    PlaceholderSpec s;
+PlaceholderLook look(Shape shape, int w, int h) {
+    PlaceholderLook s;
     s.shape = shape;
     s.width = w;
     s.height = h;
@@ -72,7 +72,7 @@ TEST(PlaceholderRasterizer, CircleEdgesAreAntiAliasedAndBordered) {
 }
 
 TEST(PlaceholderRasterizer, StripesAlternateAlongTheDiagonal) {
-    PlaceholderSpec s = look(Shape::Rect, 96, 96);
+    PlaceholderLook s = look(Shape::Rect, 96, 96);
     s.fill = {240, 200, 0, 255};
     s.stripes = true;
     PixelImage img = PlaceholderRasterizer::rasterize(s);
@@ -90,7 +90,7 @@ TEST(PlaceholderRasterizer, StripesAlternateAlongTheDiagonal) {
 }
 
 TEST(PlaceholderRasterizer, LabelIsCentredAndScaledToTheRoom) {
-    PlaceholderSpec s = look(Shape::Rect, 200, 100);
+    PlaceholderLook s = look(Shape::Rect, 200, 100);
     s.label = "HP";
     s.textColor = {255, 255, 255, 255};
     PixelImage img = PlaceholderRasterizer::rasterize(s);
@@ -111,7 +111,7 @@ TEST(PlaceholderRasterizer, LabelIsCentredAndScaledToTheRoom) {
 }
 
 TEST(PlaceholderRasterizer, LongLabelOnASmallPictureWrapsAtScaleOne) {
-    PlaceholderSpec s = look(Shape::Rect, 40, 40);
+    PlaceholderLook s = look(Shape::Rect, 40, 40);
     s.label = "ABC DEF";
     s.textColor = {255, 255, 255, 255};
     PixelImage img = PlaceholderRasterizer::rasterize(s);
@@ -125,7 +125,7 @@ TEST(PlaceholderRasterizer, LongLabelOnASmallPictureWrapsAtScaleOne) {
 }
 
 TEST(PlaceholderRasterizer, HostileSizesAreClamped) {
-    PlaceholderSpec s = look(Shape::Star, -5, 0);
+    PlaceholderLook s = look(Shape::Star, -5, 0);
     PixelImage tiny = PlaceholderRasterizer::rasterize(s);
     EXPECT_EQ(tiny.width(), 1);
     EXPECT_EQ(tiny.height(), 1);

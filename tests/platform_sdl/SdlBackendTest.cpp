@@ -37,15 +37,12 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         Director::instance().reset();
-        std::string error;
-        SdlBackend::Settings settings;
-        settings.windowScale = 1;
-        settings.software = 1;
-        backend_ = SdlBackend::create(settings, error);
-        ASSERT_TRUE(backend_) << error;
+        open(1);
         view_ = backend_->createView("ZQV");
         ASSERT_TRUE(view_);
-        backend_->pumpEvents(); // whatever SDL says about showing the window
+        // The dummy display is 1024 x 768, so the window was made to fit it; these tests want
+        // the design size itself.
+        resize(480, 800);
         scene_ = Scene::create();
         Director::instance().runWithScene(scene_);
         Director::instance().mainLoop();
@@ -53,6 +50,20 @@ protected:
     void TearDown() override {
         Director::instance().reset();
         backend_.reset();
+    }
+    /// A software window of `scale` times the design size (as far as the screen allows).
+    void open(float scale) {
+        backend_.reset();
+        std::string error;
+        SdlBackend::Settings settings;
+        settings.windowScale = scale;
+        settings.software = 1;
+        backend_ = SdlBackend::create(settings, error);
+        ASSERT_TRUE(backend_) << error;
+    }
+    void resize(int w, int h) {
+        SDL_SetWindowSize(backend_->window(), w, h);
+        backend_->pumpEvents(); // whatever SDL says about showing and resizing the window
     }
     void windowEvent(uint8_t what) {
         SDL_Event e{};
@@ -112,6 +123,40 @@ TEST_F(SdlBackendTest, ViewFrameIsTheDrawableSizeAndTheDesignAreaFitsIt) {
     EXPECT_EQ(view_->getFrameSize(), (Size{480, 800}));
     EXPECT_TRUE(backend_->isSoftwareRenderer());
     EXPECT_TRUE(backend_->wantsFrames());
+}
+
+TEST_F(SdlBackendTest, TheWindowIsNeverLargerThanTheScreen) {
+    open(2);
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(backend_->window(), &w, &h);
+    EXPECT_LE(w, usable.w);
+    EXPECT_LT(h, usable.h) << "room is left for the title bar";
+    EXPECT_EQ(w * 5, h * 3) << "the design's proportions";
+}
+
+// A wide window: the design area is letterboxed in the middle; the corners of the window and of
+// the picture map to the design points under them.
+TEST_F(SdlBackendTest, TouchesMapThroughTheLetterbox) {
+    resize(1000, 800);
+    EXPECT_EQ(backend_->viewport(), (Viewport{260, 0, 480, 800}));
+    TouchLog& log = listenForTouches();
+    mouseButton(true, 0, 0);
+    mouseButton(false, 0, 0);
+    mouseButton(true, 260, 799);
+    mouseButton(false, 739, 0);
+    backend_->pumpEvents();
+    // The window's top-left corner lies in the left bar: left of the design area, at its top.
+    // Nothing there claims it, so the listener (which claims everything) sees it at (-260, 800).
+    ASSERT_EQ(log.events.size(), 4u);
+    EXPECT_EQ(log.events[0].second, (Vec2{-260, 800}));
+    EXPECT_EQ(log.events[2].second, (Vec2{0, 1})) << "the picture's bottom-left pixel";
+    EXPECT_EQ(log.events[3].second, (Vec2{479, 800})) << "the picture's top-right pixel";
+
+    // A tall window: bars above and below.
+    resize(1000, 1700);
+    EXPECT_EQ(backend_->viewport(), (Viewport{0, 16, 1000, 1667}));
 }
 
 TEST_F(SdlBackendTest, EachChangeOfBackgroundCallsTheApplicationOnce) {

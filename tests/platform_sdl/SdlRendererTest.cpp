@@ -136,7 +136,10 @@ TEST_F(RenderTest, OpacityAndTintModulateThePicture) {
 // From the second frame on, a picture drawn with the same tint comes from a cached copy with the
 // tint baked in; it must look like SDL's own modulation of the first frame (SDL's plain blend
 // rounds a little differently from its modulating one: at most two steps per channel).
+// SDL's blitters alone (the compositor fades by itself and bakes colour tints only; the two
+// paths are compared in CompositorTest).
 TEST_F(RenderTest, BakedTintLooksLikeModulation) {
+    renderer_->setCompositing(false);
     Texture* texture = TextureCache::shared().addImage(writeQuadrantPng(40, 20));
     struct Look {
         Vec2 at;
@@ -329,6 +332,50 @@ TEST_F(RenderTest, UndecodablePictureDrawsACheckerAndSaysSoOnce) {
     setLogSink(nullptr);
     EXPECT_EQ(errors, 1);
     EXPECT_FALSE(near(at(240, 400), 0, 0, 0, 5) && near(at(232, 392), 0, 0, 0, 5)) << "something is drawn";
+}
+
+} // namespace
+
+namespace {
+
+// The accelerated path draws at the window's size into a viewport (letterboxing). SDL's renderer
+// on a wide surface stands in for the GPU here: the design area lands in the middle, the bars
+// stay the clear colour, and a layer (a transition) comes back to the viewport.
+TEST(RendererViewportTest, DrawsTheDesignAreaIntoTheViewportOnly) {
+    Director::instance().reset();
+    sdltest::addFlatPicture("viewport_box.png", 40, 40, {255, 255, 255, 255});
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1000, 800, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_TRUE(surface);
+    auto renderer = std::make_unique<SdlRenderer>(SDL_CreateSoftwareRenderer(surface), false);
+    renderer->setViewport({260, 0, 480, 800});
+    EXPECT_EQ(renderer->outputWidth(), 480);
+    SDL_FillRect(surface, nullptr, 0x123456);
+    Scene* scene = Scene::create();
+    Sprite* box = Sprite::create("viewport_box.png");
+    box->setPosition(20, 780); // the design area's top-left corner
+    scene->addChild(box);
+    Director::instance().runWithScene(scene);
+    Director::instance().mainLoop();
+    auto pixel = [&](int x, int y) {
+        SDL_RenderFlush(renderer->sdlRenderer());
+        return static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFF;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        Director::instance().render(*renderer);
+        EXPECT_EQ(pixel(265, 5), 0xFFFFFFu) << "the box at the design area's corner";
+        EXPECT_EQ(pixel(255, 5), 0u) << "the left bar is cleared";
+        EXPECT_EQ(pixel(300, 5), 0u) << "beside the box";
+        EXPECT_EQ(pixel(990, 790), 0u) << "the right bar is cleared";
+        // A layer in between must not leave drawing outside the viewport.
+        renderer->beginFrame({0, 0, 0, 255});
+        int layer = renderer->beginLayer();
+        renderer->endLayer();
+        EXPECT_GT(layer, 0);
+        renderer->endFrame();
+    }
+    Director::instance().reset();
+    renderer.reset();
+    SDL_FreeSurface(surface);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ inline std::string show(engine::Color4B c) {
 
 /// A flat placeholder picture of `w` x `h` pixels in `fill`, no border, no label.
 inline void addFlatPicture(const std::string& name, int w, int h, engine::Color4B fill) {
-    engine::PlaceholderSpec look;
+    engine::PlaceholderLook look;
     look.width = w;
     look.height = h;
     look.fill = fill;

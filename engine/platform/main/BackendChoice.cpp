@@ -36,6 +36,9 @@ std::unique_ptr<Backend> makeBackend(const RunOptions& options, std::string& err
     SdlBackend::Settings settings;
     settings.windowScale = options.windowScale;
     settings.fullscreen = options.fullscreen;
+    settings.scaling = options.scaling == "stretch"   ? WindowScaling::Stretch
+                       : options.scaling == "integer" ? WindowScaling::Integer
+                                                      : WindowScaling::Letterbox;
     return SdlBackend::create(settings, error);
 }
 

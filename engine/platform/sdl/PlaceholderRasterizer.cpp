@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-using Shape = PlaceholderSpec::Shape;
+using Shape = PlaceholderLook::Shape;
 
 struct P {
     float x, y;
@@ -180,7 +180,7 @@ void PlaceholderRasterizer::drawText(PixelImage& image, const std::string& text,
     }
 }
 
-PixelImage PlaceholderRasterizer::rasterize(const PlaceholderSpec& look) {
+PixelImage PlaceholderRasterizer::rasterize(const PlaceholderLook& look) {
     int w = std::clamp(look.width, 1, kMaxSide), h = std::clamp(look.height, 1, kMaxSide);
     PixelImage image(w, h);
     float fw = float(w), fh = float(h);

@@ -4,6 +4,9 @@
 #include "director/Director.h"
 #include "platform/Application.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlSurfaceRenderer.h"
+
+#include <pixman.h>
 
 #include <SDL.h>
 
@@ -13,6 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -41,9 +49,75 @@ std::string softwareReason(SDL_Renderer* renderer) {
     return "";
 }
 
+// Whether the machine has a graphics device at all. Without one an accelerated renderer could only
+// be OpenGL on the CPU: slower than our compositor and tens of megabytes of libraries.
+bool hasGpuDevice() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", ec);
+}
+
+// Opens an accelerated renderer in a short-lived child process and reports why it is no GPU
+// after all ("" when it is one). The child's OpenGL libraries and threads end with it.
+std::string probeAcceleratedInChild() {
+    int fds[2];
+    if (pipe(fds) != 0) return "cannot probe the GPU (no pipe)";
+    pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return "cannot probe the GPU (no process)";
+    }
+    if (child == 0) {
+        close(fds[0]);
+        std::string reason = "no display";
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+            SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+            reason = r ? softwareReason(r) : std::string("no accelerated renderer: ") + SDL_GetError();
+            if (reason.empty()) reason = "ok";
+        }
+        ssize_t written = write(fds[1], reason.data(), reason.size());
+        _exit(written < 0 ? 1 : 0); // no exit handlers: they belong to the parent
+    }
+    close(fds[1]);
+    std::string reason;
+    pollfd p{fds[0], POLLIN, 0};
+    const uint64_t until = SDL_GetTicks64() + 5000;
+    char buffer[256];
+    for (;;) {
+        int left = int(std::max<int64_t>(0, int64_t(until) - int64_t(SDL_GetTicks64())));
+        if (poll(&p, 1, left) <= 0) {
+            kill(child, SIGKILL);
+            reason = "the GPU probe did not answer";
+            break;
+        }
+        ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        reason.append(buffer, size_t(n));
+    }
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    if (reason.empty()) return "the GPU probe failed";
+    return reason == "ok" ? "" : reason;
+}
+
 } // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings, std::string& error) {
+    int software = settings.software;
+    if (software < 0) {
+        const char* force = std::getenv("ZQV_SOFTWARE_RENDER");
+        if (force && *force) software = std::strcmp(force, "0") == 0 ? 0 : 1;
+    }
+    // Decided before this process touches OpenGL: a rejected context would leave its libraries
+    // and threads here for good.
+    std::string why = software == 1 ? "asked for" : "";
+    if (software == -1) why = !hasGpuDevice() ? "no graphics device" : probeAcceleratedInChild();
+
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display available (") + SDL_GetError() + "); run `zqv --demo` for the headless demo";
         return nullptr;
@@ -58,16 +132,23 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings, std::st
         return nullptr;
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
+    backend->scaling_ = settings.scaling;
 
+    // Never larger than the screen's usable area (title bar included); by default as tall as
+    // fits, in steps of 1/20 (both sides whole pixels at 3:5).
+    SDL_Rect usable{};
     float scale = settings.windowScale;
-    if (scale <= 0) {
-        // As tall as fits: the largest multiple of 1/20 (so both sides stay whole pixels at 3:5).
-        SDL_Rect usable{};
-        scale = 1;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
-            int k = std::min((usable.h - kDecorationAllowance) / 40, usable.w / 24);
-            scale = float(std::max(k, 5)) / 20.0f;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > kDecorationAllowance && usable.w > 0) {
+        float fits = float(std::max(std::min((usable.h - kDecorationAllowance) / 40, usable.w / 24), 1)) / 20.0f;
+        if (scale <= 0)
+            scale = std::max(fits, 0.25f);
+        else if (scale > fits) {
+            logInfo("--window-scale " + std::to_string(scale) + " does not fit the screen (" + std::to_string(usable.w) + "x" +
+                    std::to_string(usable.h) + " usable): using " + std::to_string(fits));
+            scale = fits;
         }
+    } else if (scale <= 0) {
+        scale = 1;
     }
     int width = int(std::lround(480 * scale)), height = int(std::lround(800 * scale));
     uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -76,52 +157,62 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings, std::st
         return SDL_CreateWindow("ZQV", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     };
 
-    int software = settings.software;
-    if (software < 0) {
-        const char* force = std::getenv("ZQV_SOFTWARE_RENDER");
-        if (force && *force) software = std::strcmp(force, "0") == 0 ? 0 : 1;
-    }
     SDL_Renderer* renderer = nullptr;
-    std::string why = software == 1 ? "asked for" : "";
-    if (software != 1) {
+    if (why.empty()) {
         backend->window_ = makeWindow();
-        if (backend->window_) renderer = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (renderer && software == -1) why = softwareReason(renderer);
-        else if (!renderer) why = std::string("no accelerated renderer: ") + SDL_GetError();
+        if (backend->window_)
+            renderer = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // Forced (0): accelerated whatever it runs on; else the child's answer is checked again.
+        if (renderer) why = software == -1 ? softwareReason(renderer) : "";
+        else why = std::string("no accelerated renderer: ") + SDL_GetError();
         if (!why.empty()) {
-            // The software renderer must present straight to the window's framebuffer, not
-            // through GL again, so the window is made anew with that hint set.
             if (renderer) SDL_DestroyRenderer(renderer);
             renderer = nullptr;
             if (backend->window_) SDL_DestroyWindow(backend->window_);
             backend->window_ = nullptr;
         }
     }
-    bool isSoftware = !why.empty();
+    const bool isSoftware = !why.empty();
     if (isSoftware) {
+        // The frame is drawn at the design size and scaled into the window's own framebuffer,
+        // which must not go through OpenGL again.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         backend->window_ = makeWindow();
-        if (backend->window_) renderer = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
+        std::unique_ptr<SdlSurfaceRenderer> frame = backend->window_ ? SdlSurfaceRenderer::create(480, 800) : nullptr;
+        if (frame) {
+            backend->frame_ = frame.get();
+            backend->renderer_ = std::move(frame);
+            backend->composed_ = true;
+        }
+    } else {
+        backend->renderer_ = std::make_unique<SdlRenderer>(renderer, false);
     }
-    if (!backend->window_ || !renderer) {
+    if (!backend->window_ || !backend->renderer_) {
         error = std::string("cannot open the window (") + SDL_GetError() + "); run `zqv --demo` for the headless demo";
+        backend->renderer_.reset();
         if (backend->window_) SDL_DestroyWindow(backend->window_);
         backend->window_ = nullptr;
         return nullptr; // the destructor gives the video subsystem back
     }
-    backend->renderer_ = std::make_unique<SdlRenderer>(renderer, isSoftware);
 
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
+    std::string name = "software compositor";
+    bool vsync = false;
+    if (!isSoftware) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        name = info.name ? info.name : "?";
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
     SDL_DisplayMode mode{};
-    int refresh = SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(backend->window_)), &mode) == 0 ? mode.refresh_rate : 0;
-    bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    int refresh =
+        SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(backend->window_)), &mode) == 0 ? mode.refresh_rate : 0;
     backend->trustVsync_ = !isSoftware && vsync && refresh >= 59 && refresh <= 61;
     backend->view_ = std::make_unique<View>("ZQV");
+    backend->view_->setScaling(settings.scaling);
     backend->syncFrameSize();
     backend->openControllers();
-    logInfo("window " + std::to_string(width) + "x" + std::to_string(height) + ", renderer " + (info.name ? info.name : "?") +
-            (isSoftware ? " (software: " + why + ")" : "") + ", " +
+    logInfo("window " + std::to_string(width) + "x" + std::to_string(height) + ", renderer " + name +
+            (isSoftware ? " (" + why + ")" : "") + ", " +
             (backend->trustVsync_ ? "paced by vsync" : "paced to 60 Hz by the clock"));
     return backend;
 }
@@ -152,8 +243,25 @@ bool SdlBackend::isSoftwareRenderer() const { return renderer_->isSoftware(); }
 uint32_t SdlBackend::windowId() const { return SDL_GetWindowID(window_); }
 
 void SdlBackend::syncFrameSize() {
-    renderer_->updateOutputSize();
-    view_->setFrameSize({float(renderer_->outputWidth()), float(renderer_->outputHeight())});
+    int w = 0, h = 0;
+    if (composed_) {
+        SDL_GetWindowSize(window_, &w, &h);
+        view_->setFrameSize({float(w), float(h)});
+        return;
+    }
+    if (SDL_GetRendererOutputSize(renderer_->sdlRenderer(), &w, &h) != 0 || w <= 0 || h <= 0) return;
+    view_->setFrameSize({float(w), float(h)});
+    renderer_->setViewport(view_->viewport());
+}
+
+void SdlBackend::toggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        logError(std::string("cannot switch fullscreen: ") + SDL_GetError());
+        return;
+    }
+    syncFrameSize();
+    redraw_ = true;
 }
 
 // Window coordinates (what mouse events carry) to drawable pixels, then to design points.
@@ -175,6 +283,7 @@ bool SdlBackend::insideWindow(int x, int y) const {
 void SdlBackend::setBackground(bool background) {
     if (background == background_) return;
     background_ = background;
+    Director::instance().markFrameChanged();
     if (Application* app = Application::instance()) {
         if (background) app->applicationDidEnterBackground();
         else app->applicationWillEnterForeground();
@@ -202,6 +311,11 @@ bool SdlBackend::handleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             syncFrameSize();
+            redraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+            redraw_ = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             releaseHeldKeys();
@@ -293,9 +407,62 @@ void SdlBackend::present() {
         SDL_ShowWindow(window_);
         shown_ = true;
     }
-    if (screenshotAsked_) saveAskedScreenshot();
-    SDL_RenderPresent(renderer_->sdlRenderer());
+    // A design-size shot reads the frame as drawn; on the software path a window-size one reads the
+    // window's picture, so it is taken after the frame is shown.
+    const bool shoot = screenshotAsked_;
+    if (shoot && !composed_) saveAskedScreenshot();
+    if (composed_)
+        presentSoftware();
+    else
+        SDL_RenderPresent(renderer_->sdlRenderer());
+    if (shoot && composed_) saveAskedScreenshot();
+    redraw_ = false;
     pace();
+}
+
+// One pass at the end: the design-size frame scaled (nearest pixel: whole multiples stay sharp,
+// and it costs a copy) into the viewport of the window's framebuffer, black bars around it.
+void SdlBackend::presentSoftware() {
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    SDL_Surface* frame = frame_->surface();
+    if (!window || !frame) return;
+    Viewport v = View::placeDesign({float(window->w), float(window->h)}, {float(frame->w), float(frame->h)}, scaling_);
+    if (v.width <= 0 || v.height <= 0) return;
+    if (window->format->BytesPerPixel != 4 || window->format->Rmask != 0xFF0000 || window->format->Gmask != 0xFF00 ||
+        window->format->Bmask != 0xFF) {
+        // An unusual framebuffer: SDL's converting blit.
+        SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+        SDL_Rect dst{v.x, v.y, v.width, v.height};
+        SDL_BlitScaled(frame, nullptr, window, &dst);
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    SDL_LockSurface(window);
+    pixman_image_t* src =
+        pixman_image_create_bits(PIXMAN_x8r8g8b8, frame->w, frame->h, static_cast<uint32_t*>(frame->pixels), frame->pitch);
+    pixman_image_t* dst =
+        pixman_image_create_bits(PIXMAN_x8r8g8b8, window->w, window->h, static_cast<uint32_t*>(window->pixels), window->pitch);
+    if (src && dst) {
+        if (v.width != frame->w || v.height != frame->h) {
+            pixman_transform_t t;
+            pixman_transform_init_scale(&t, pixman_double_to_fixed(double(frame->w) / v.width),
+                                        pixman_double_to_fixed(double(frame->h) / v.height));
+            pixman_image_set_transform(src, &t);
+            pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        }
+        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, v.x, v.y, v.width, v.height);
+        pixman_color_t black{0, 0, 0, 0xFFFF};
+        pixman_rectangle16_t bars[4] = {
+            {0, 0, uint16_t(window->w), uint16_t(v.y)},
+            {0, int16_t(v.y + v.height), uint16_t(window->w), uint16_t(window->h - v.y - v.height)},
+            {0, int16_t(v.y), uint16_t(v.x), uint16_t(v.height)},
+            {int16_t(v.x + v.width), int16_t(v.y), uint16_t(window->w - v.x - v.width), uint16_t(v.height)}};
+        pixman_image_fill_rectangles(PIXMAN_OP_SRC, dst, &black, 4, bars);
+    }
+    if (src) pixman_image_unref(src);
+    if (dst) pixman_image_unref(dst);
+    SDL_UnlockSurface(window);
+    SDL_UpdateWindowSurface(window_);
 }
 
 // One frame per 1/60 s. With vsync on a ~60 Hz display the present already waited; otherwise

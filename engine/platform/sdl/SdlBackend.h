@@ -1,6 +1,7 @@
-// The desktop backend: an SDL window titled by the game, the 480 × 800 design area stretched
-// exact-fit onto it, mouse / finger / key input, background and foreground hooks, frame pacing
-// at 60 Hz and F12 screenshots. See docs/platform.md for the rules.
+// The desktop backend: an SDL window titled by the game, the 480 × 800 design area placed in it
+// letterboxed (or by whole multiples, or stretched), mouse / finger / key input, background and
+// foreground hooks, frame pacing at 60 Hz, F11 / Alt+Enter fullscreen and F12 screenshots. Without
+// a GPU the frame is drawn at the design size and scaled into the window in one pass at the end.
 #pragma once
 
 #include "input/KeyCode.h"
@@ -18,12 +19,14 @@ union SDL_Event;
 namespace engine {
 
 class SdlRenderer;
+class SdlSurfaceRenderer;
 
 class SdlBackend : public Backend {
 public:
     struct Settings {
         float windowScale = 0;  ///< window size as a factor of 480 × 800; 0: as tall as fits the screen
         bool fullscreen = false;
+        WindowScaling scaling = WindowScaling::Letterbox;
         /// -1: software renderer only when there is no GPU (or ZQV_SOFTWARE_RENDER=1); 0: never; 1: always
         int software = -1;
     };
@@ -41,6 +44,8 @@ public:
     Renderer& renderer() override;
     bool pumpEvents() override;
     void present() override;
+    bool needsRedraw() const override { return redraw_ || screenshotAsked_; }
+    void keepFrame() override { pace(); }
     bool wantsFrames() const override { return true; }
     bool saveScreenshot(const std::string& path) override;
 
@@ -54,6 +59,10 @@ public:
     bool isInBackground() const { return background_; }
     /// Whether frames are drawn by SDL's software renderer.
     bool isSoftwareRenderer() const;
+    /// Where the design area lands in the window's pixels.
+    Viewport viewport() const { return view_->viewport(); }
+    /// Switches between the window and the whole screen.
+    void toggleFullscreen();
     /// The path of the last F12 screenshot (the data directory's "screenshots" folder), or "".
     const std::string& lastScreenshot() const { return lastShot_; }
 
@@ -64,6 +73,8 @@ private:
     bool insideWindow(int x, int y) const;
     void setBackground(bool background);
     void pace();
+    /// Software path: scales the design-size frame into the window surface and shows it.
+    void presentSoftware();
 
     // Keys, game controllers, screenshots and the icon (SdlDesktop.cpp).
     static constexpr int kFromKeyboard = 1, kFromPadButton = 2, kFromStick = 4;
@@ -80,7 +91,10 @@ private:
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    SdlSurfaceRenderer* frame_ = nullptr; ///< renderer_ itself on the software path
     std::unique_ptr<View> view_;
+    WindowScaling scaling_ = WindowScaling::Letterbox;
+    bool composed_ = false; ///< drawn at the design size and scaled into the window surface
     bool shown_ = false;
     bool background_ = false;
     bool mouseDown_ = false;
@@ -92,6 +106,7 @@ private:
     std::map<int, void*> controllers_; ///< open game controllers by joystick instance id
     bool controllersOpen_ = false;
     int stickX_ = 0, stickY_ = 0; ///< the left stick's direction: -1, 0 or 1
+    bool redraw_ = true; ///< the window's picture was lost or changed size: draw it again
     std::string lastShot_;
     bool trustVsync_ = false;
     uint64_t deadline_ = 0;

@@ -201,8 +201,14 @@ bool SdlBackend::handleKeyOrPad(const SDL_Event& event) {
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        // F11 and Alt+Enter switch fullscreen; the game never sees them.
+        SDL_Keycode sym = event.key.keysym.sym;
+        if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT))) {
+            if (event.type == SDL_KEYDOWN && !event.key.repeat) toggleFullscreen();
+            return true;
+        }
         if (event.key.repeat) return true;
-        KeyCode code = keyFor(event.key.keysym.sym);
+        KeyCode code = keyFor(sym);
         if (code == KeyCode::F12 && event.type == SDL_KEYDOWN) {
             screenshotAsked_ = true;
             windowSizeShot_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
@@ -265,7 +271,17 @@ void SdlBackend::saveAskedScreenshot() {
     SDL_Surface* shot = nullptr;
     bool ok =
         frame && SDL_RenderReadPixels(renderer_->sdlRenderer(), nullptr, SDL_PIXELFORMAT_RGB24, frame->pixels, frame->pitch) == 0;
-    if (ok && windowSizeShot_) {
+    if (ok && composed_) {
+        // The frame is the design area itself; the window's picture is its scaled copy.
+        if (windowSizeShot_) {
+            SDL_Surface* window = SDL_GetWindowSurface(window_);
+            shot = window ? SDL_ConvertSurfaceFormat(window, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
+            ok = shot != nullptr;
+        } else {
+            shot = frame;
+            frame = nullptr;
+        }
+    } else if (ok && windowSizeShot_) {
         shot = frame;
         frame = nullptr;
     } else if (ok) {

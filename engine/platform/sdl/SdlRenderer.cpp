@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,9 +30,20 @@ constexpr float kAlignEpsilon = 1e-3f;         // pixels
 std::atomic<uint64_t> gNextRendererId{1};
 std::atomic<uint64_t> gNextPictureId{1};
 
-int roundi(float v) { return int(std::lround(v)); }
+pixman_color_t premultipliedColor(Color4B c);
 
-SDL_Color sdlColor(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+int roundi(float v) {
+    return int(std::lround(v));
+}
+
+SDL_Color sdlColor(Color4B c) {
+    return SDL_Color{c.r, c.g, c.b, c.a};
+}
+
+pixman_color_t premultipliedColor(Color4B c) {
+    auto mul = [&](uint8_t v) { return uint16_t((uint32_t(v) * c.a + 127) / 255 * 257); };
+    return {mul(c.r), mul(c.g), mul(c.b), uint16_t(c.a * 257)};
+}
 
 } // namespace
 
@@ -48,8 +60,10 @@ struct SdlRenderer::Picture {
     PixelImage pixels;
     bool opaque = false;
     std::vector<Slot> slots;
+    pixman_image_t* image = nullptr; ///< premultiplied copy for the compositor, made on first use
 
     ~Picture() {
+        if (image) pixman_image_unref(image);
         for (const Slot& s : slots) {
             if (s.texture && !s.alive.expired()) SDL_DestroyTexture(s.texture);
         }
@@ -57,11 +71,21 @@ struct SdlRenderer::Picture {
 };
 
 struct SdlRenderer::Variant {
-    SDL_Texture* texture = nullptr; ///< null while only a candidate
+    SDL_Texture* texture = nullptr;  ///< SDL's copy (both null while only a candidate)
+    pixman_image_t* image = nullptr; ///< the compositor's copy (premultiplied)
     int w = 0, h = 0;
     bool opaque = false;
     uint64_t lastFrame = 0;
     size_t bytes = 0;
+
+    Variant() = default;
+    Variant(const Variant&) = delete;
+    Variant& operator=(const Variant&) = delete;
+    bool made() const { return texture || image; }
+    ~Variant() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (image) pixman_image_unref(image);
+    }
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software)
@@ -85,9 +109,13 @@ SdlRenderer::~SdlRenderer() { destroyRenderer(); }
 void SdlRenderer::destroyRenderer() {
     if (!renderer_) return;
     font_.reset();
-    for (auto& [key, v] : variants_)
-        if (v->texture) SDL_DestroyTexture(v->texture);
     variants_.clear();
+    for (pixman_image_t*& f : fades_) {
+        if (f) pixman_image_unref(f);
+        f = nullptr;
+    }
+    if (target_) pixman_image_unref(target_);
+    target_ = nullptr;
     variantBytes_ = 0;
     for (Layer& l : layers_) SDL_DestroyTexture(l.texture);
     layers_.clear();
@@ -99,12 +127,33 @@ void SdlRenderer::destroyRenderer() {
 void SdlRenderer::updateOutputSize() {
     if (!renderer_) return;
     int w = 0, h = 0;
+    if (hasViewport_) return; // the viewport gives the size
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0 && (w != outW_ || h != outH_)) {
         outW_ = w;
         outH_ = h;
         for (Layer& l : layers_) SDL_DestroyTexture(l.texture);
         layers_.clear();
     }
+}
+
+void SdlRenderer::setViewport(const Viewport& viewport) {
+    if (!renderer_) return;
+    hasViewport_ = true;
+    viewport_ = viewport;
+    if (viewport.width != outW_ || viewport.height != outH_) {
+        outW_ = viewport.width;
+        outH_ = viewport.height;
+        for (Layer& l : layers_) SDL_DestroyTexture(l.texture);
+        layers_.clear();
+    }
+    if (layerStack_.empty()) targetScreen();
+}
+
+void SdlRenderer::targetScreen() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (!hasViewport_) return;
+    SDL_Rect r{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    SDL_RenderSetViewport(renderer_, &r);
 }
 
 // --- frames -------------------------------------------------------------------------------------
@@ -118,7 +167,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
     if (!layerStack_.empty()) {
         layerStack_.clear();
         savedClips_.clear();
-        SDL_SetRenderTarget(renderer_, nullptr);
+        targetScreen();
     }
     for (Layer& l : layers_) l.used = false;
     Size win = Director::instance().getWinSize();
@@ -126,7 +175,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
     scaleX_ = win.width > 0 ? float(outW_) / win.width : 1;
     scaleY_ = win.height > 0 ? float(outH_) / win.height : 1;
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    applyClip();
     clear_ = clear;
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
@@ -138,7 +187,7 @@ void SdlRenderer::endFrame() {
         logError("renderer: a layer was begun and not ended this frame");
         layerStack_.clear();
         savedClips_.clear();
-        SDL_SetRenderTarget(renderer_, nullptr);
+        targetScreen();
     }
     if (variantBytes_ > variantLimit_ || variants_.size() > kMaxVariants) evictVariants();
 }
@@ -179,7 +228,7 @@ SdlRenderer::Picture* SdlRenderer::pictureFor(const Texture& texture) {
                          "); drawing a checker instead");
                 made->pixels = PlaceholderRasterizer::brokenPicture(texture.getPixelsWide(), texture.getPixelsHigh());
             }
-        } else if (const PlaceholderSpec* look = texture.getPlaceholder()) {
+        } else if (const PlaceholderLook* look = texture.getPlaceholder()) {
             made->pixels = PlaceholderRasterizer::rasterize(*look);
         } else {
             made->pixels = PlaceholderRasterizer::brokenPicture(texture.getPixelsWide(), texture.getPixelsHigh());
@@ -199,6 +248,55 @@ void SdlRenderer::prepare(SDL_Texture* texture, Color4B tint, bool opaque) {
     SDL_SetTextureBlendMode(texture, mode);
 }
 
+// --- the compositor -------------------------------------------------------------------------------
+
+pixman_image_t* SdlRenderer::premultiplied(const PixelImage& image) {
+    if (image.empty()) return nullptr;
+    pixman_image_t* made = pixman_image_create_bits(PIXMAN_a8r8g8b8, image.width(), image.height(), nullptr, 0);
+    if (!made) return nullptr;
+    uint32_t* out = pixman_image_get_data(made);
+    const int stride = pixman_image_get_stride(made) / 4;
+    const uint8_t* in = image.data();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x, in += 4) {
+            uint32_t a = in[3];
+            auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+            out[y * stride + x] = a << 24 | mul(in[0]) << 16 | mul(in[1]) << 8 | mul(in[2]);
+        }
+    }
+    return made;
+}
+
+pixman_image_t* SdlRenderer::imageOf(Picture& picture) {
+    if (!picture.image) picture.image = premultiplied(picture.pixels);
+    return picture.image;
+}
+
+void SdlRenderer::setComposeTarget(void* pixels, int width, int height, int pitch) {
+    if (target_) pixman_image_unref(target_);
+    target_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, static_cast<uint32_t*>(pixels), pitch);
+}
+
+bool SdlRenderer::composite(pixman_image_t* image, const SDL_Rect& from, const SDL_Rect& dst, Color4B mod, bool opaque) {
+    // A colour-tinted or resized copy stays with SDL (the prepared-copy cache turns the ones
+    // that come back into plain copies).
+    if (!composing() || from.w != dst.w || from.h != dst.h || mod.r != 255 || mod.g != 255 || mod.b != 255) return false;
+    SDL_RenderFlush(renderer_);
+    pixman_op_t op = opaque && mod.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    pixman_image_composite32(op, image, mod.a == 255 ? nullptr : fade(mod.a), target_, from.x, from.y, 0, 0, dst.x, dst.y, dst.w,
+                             dst.h);
+    return true;
+}
+
+pixman_image_t* SdlRenderer::fade(uint8_t alpha) {
+    pixman_image_t*& f = fades_[alpha];
+    if (!f) {
+        pixman_color_t c{0, 0, 0, uint16_t(alpha * 257)};
+        f = pixman_image_create_solid_fill(&c);
+    }
+    return f;
+}
+
 bool SdlRenderer::clippedOut(float x0, float y0, float x1, float y1) const {
     if (!clips_.empty()) {
         const Clip& c = clips_.back();
@@ -216,21 +314,18 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const 
 void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& size, const AffineTransform& world, Color4B tint,
                               bool flipX, bool flipY) {
     if (!clips_.empty() && (clips_.back().x1 <= clips_.back().x0 || clips_.back().y1 <= clips_.back().y0)) return;
-    SDL_Texture* texture = nullptr;
-    for (const Picture::Slot& s : picture.slots) {
-        if (s.renderer == id_) texture = s.texture;
-    }
-    if (!texture) {
+    // SDL's copy of the picture, made the first time SDL draws it (the compositor may never need it).
+    auto sdlTexture = [&]() -> SDL_Texture* {
         for (const Picture::Slot& s : picture.slots)
-            if (s.renderer == id_) return; // upload failed before: nothing to draw
-        texture = upload(picture.pixels);
-        picture.slots.push_back({id_, alive_, texture});
-        if (!texture) {
+            if (s.renderer == id_) return s.texture; // null: the upload failed before
+        SDL_Texture* made = upload(picture.pixels);
+        picture.slots.push_back({id_, alive_, made});
+        if (!made)
             logError(std::string("renderer: cannot make a texture of ") + std::to_string(picture.pixels.width()) + "x" +
                      std::to_string(picture.pixels.height()) + " pixels: " + SDL_GetError());
-            return;
-        }
-    }
+        return made;
+    };
+    if (!composing() && !sdlTexture()) return;
     const int texW = picture.pixels.width(), texH = picture.pixels.height();
     float sx0 = std::clamp(source.origin.x, 0.0f, float(texW)), sy0 = std::clamp(source.origin.y, 0.0f, float(texH));
     float sx1 = std::clamp(source.origin.x + source.size.width, 0.0f, float(texW));
@@ -253,7 +348,13 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
 
     SDL_Rect src{roundi(sx0), roundi(sy0), std::max(1, roundi(sw)), std::max(1, roundi(sh))};
     const Color4B white{255, 255, 255, 255};
-    auto copy = [&](SDL_Texture* t, const SDL_Rect* from, const SDL_Rect& dst, Color4B mod, bool opaque) {
+    // Through the compositor when it can take the copy, else SDL's blit.
+    auto copy = [&](SDL_Texture* t, pixman_image_t* image, const SDL_Rect* from, const SDL_Rect& dst, Color4B mod, bool opaque) {
+        if (image && composite(image, from ? *from : SDL_Rect{0, 0, dst.w, dst.h}, dst, mod, opaque)) {
+            ++drawCalls_;
+            return;
+        }
+        if (!t) return;
         prepare(t, mod, opaque);
         SDL_RenderCopy(renderer_, t, from, &dst);
         ++drawCalls_;
@@ -269,28 +370,29 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
     auto drawPrepared = [&](int steps, int index, bool mirror, const SDL_Rect& dst) {
         if (dst.w <= 0 || dst.h <= 0) return true;
         const bool plain = steps == 4 && index == 0 && !mirror;
-        int w = 0, h = 0;
-        bool opaque = false;
         if (software_ && src.w * src.h <= kMaxPreparedPixels && dst.w * dst.h <= kMaxPreparedPixels) {
             int nw = 0, nh = 0;
             PixelImage::transformedSize(src.w, src.h, 360.0 * index / steps, nw, nh);
             bool scaled = dst.w != nw || dst.h != nh;
-            if (scaled || tint != white) {
+            // The compositor fades a copy itself (a solid mask) as fast as a plain copy: only a
+            // colour tint or a resize is worth a prepared copy there.
+            bool fadeOnly = tint.r == 255 && tint.g == 255 && tint.b == 255 && composing();
+            if (scaled || (tint != white && !fadeOnly)) {
                 // A turned copy must be made now anyway when there is none yet: make the
                 // prepared one straight away instead.
                 bool now = !plain && !hasVariant(picture, src, steps, index, mirror);
-                if (SDL_Texture* t = variantFor(picture, src, steps, index, mirror, tint, scaled ? dst.w : 0, scaled ? dst.h : 0, w, h,
-                                                opaque, now)) {
-                    copy(t, nullptr, dst, white, opaque);
+                if (Variant* v =
+                        variantFor(picture, src, steps, index, mirror, tint, scaled ? dst.w : 0, scaled ? dst.h : 0, now)) {
+                    copy(textureOf(*v), v->image, nullptr, dst, white, v->opaque);
                     ++paths_.variants;
                     return true;
                 }
             }
         }
         if (plain) return false;
-        SDL_Texture* t = variantFor(picture, src, steps, index, mirror, white, 0, 0, w, h, opaque, true);
-        if (!t) return false;
-        copy(t, nullptr, dst, tint, opaque);
+        Variant* v = variantFor(picture, src, steps, index, mirror, white, 0, 0, true);
+        if (!v) return false;
+        copy(composing() && v->image ? nullptr : textureOf(*v), v->image, nullptr, dst, tint, v->opaque);
         ++paths_.variants;
         return true;
     };
@@ -314,12 +416,16 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
         if (dst.w <= 0 || dst.h <= 0) return;
         if (!mirrorH && !mirrorV) {
             if (drawPrepared(4, 0, false, dst)) return;
-            copy(texture, &src, dst, tint, picture.opaque);
+            pixman_image_t* image = composing() ? imageOf(picture) : nullptr;
+            if (image && composite(image, src, dst, tint, picture.opaque)) ++drawCalls_;
+            else copy(sdlTexture(), nullptr, &src, dst, tint, picture.opaque);
             ++paths_.copies;
             return;
         }
         // Left-right mirror; top-bottom is a mirror and a half turn; both is a half turn.
         if (software_ && src.w * src.h <= kMaxQuarterPixels && drawPrepared(4, mirrorV ? 2 : 0, mirrorH != mirrorV, dst)) return;
+        SDL_Texture* texture = sdlTexture();
+        if (!texture) return;
         prepare(texture, tint, picture.opaque);
         int flip = (mirrorH ? SDL_FLIP_HORIZONTAL : 0) | (mirrorV ? SDL_FLIP_VERTICAL : 0);
         SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
@@ -362,6 +468,8 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
             if (uniform) {
                 float w = k * sw * scaleX_, h = k * sh * scaleY_;
                 SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+                SDL_Texture* texture = sdlTexture();
+                if (!texture) return;
                 prepare(texture, tint, false);
                 SDL_RenderCopyExF(renderer_, texture, &src, &dst, degrees, nullptr, mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
                 ++drawCalls_;
@@ -381,6 +489,8 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
         {{O.x + U.x + V.x, O.y + U.y + V.y}, color, {u1, v1}},
     };
     static const int kIndices[6] = {0, 1, 2, 1, 3, 2};
+    SDL_Texture* texture = sdlTexture();
+    if (!texture) return;
     prepare(texture, {255, 255, 255, 255}, false);
     SDL_RenderGeometry(renderer_, texture, verts, 4, kIndices, 6);
     ++drawCalls_;
@@ -396,12 +506,13 @@ SdlRenderer::VariantKey SdlRenderer::variantKey(const Picture& picture, const SD
 
 bool SdlRenderer::hasVariant(const Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror) const {
     auto it = variants_.find(variantKey(picture, src, steps, index, mirror, {255, 255, 255, 255}, 0, 0));
-    return it != variants_.end() && it->second->texture;
+    return it != variants_.end() && it->second->made();
 }
 
-SDL_Texture* SdlRenderer::variantFor(Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror, Color4B tint, int dw,
-                                     int dh, int& w, int& h, bool& opaque, bool now) {
-    if (src.x < 0 || src.y < 0 || src.x > 0xFFFF || src.y > 0xFFFF || src.w > 0xFFFF || src.h > 0xFFFF || dw > 0xFFFF || dh > 0xFFFF)
+SdlRenderer::Variant* SdlRenderer::variantFor(Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror,
+                                              Color4B tint, int dw, int dh, bool now) {
+    if (src.x < 0 || src.y < 0 || src.x > 0xFFFF || src.y > 0xFFFF || src.w > 0xFFFF || src.h > 0xFFFF || dw > 0xFFFF ||
+        dh > 0xFFFF)
         return nullptr;
     VariantKey key = variantKey(picture, src, steps, index, mirror, tint, dw, dh);
     // Plain turns and mirrors are made at once. A tinted or resized copy is made only when it is
@@ -417,7 +528,7 @@ SDL_Texture* SdlRenderer::variantFor(Picture& picture, const SDL_Rect& src, int 
         }
     }
     Variant& v = *it->second;
-    if (!v.texture) {
+    if (!v.made()) {
         if (v.lastFrame == frame_ && !immediate) return nullptr; // asked for twice in one frame: still a candidate
         PixelImage made = picture.pixels.crop(src.x, src.y, src.w, src.h).transformed(360.0 * index / steps, mirror);
         if (tint != Color4B{255, 255, 255, 255}) {
@@ -431,7 +542,10 @@ SDL_Texture* SdlRenderer::variantFor(Picture& picture, const SDL_Rect& src, int 
             }
         }
         if (dw > 0 && dh > 0) made = made.resized(dw, dh);
-        v.texture = upload(made);
+        // Made for the path that draws it: the compositor's copy, or SDL's (each can make the
+        // other's later).
+        if (target_ && compositing_) v.image = premultiplied(made);
+        else v.texture = upload(made);
         v.w = made.width();
         v.h = made.height();
         v.opaque = made.isOpaque();
@@ -439,9 +553,28 @@ SDL_Texture* SdlRenderer::variantFor(Picture& picture, const SDL_Rect& src, int 
         variantBytes_ += v.bytes;
     }
     v.lastFrame = frame_;
-    w = v.w;
-    h = v.h;
-    opaque = v.opaque;
+    return v.made() ? &v : nullptr;
+}
+
+// SDL's copy of a prepared copy the compositor made (for a layer or additive blending): its
+// premultiplied pixels back to straight alpha.
+SDL_Texture* SdlRenderer::textureOf(Variant& v) {
+    if (v.texture || !v.image) return v.texture;
+    PixelImage straight(v.w, v.h);
+    const uint32_t* in = pixman_image_get_data(v.image);
+    const int stride = pixman_image_get_stride(v.image) / 4;
+    uint8_t* out = straight.data();
+    for (int y = 0; y < v.h; ++y) {
+        for (int x = 0; x < v.w; ++x, out += 4) {
+            uint32_t p = in[y * stride + x], a = p >> 24;
+            auto un = [a](uint32_t c) { return uint8_t(a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0); };
+            out[0] = un(p >> 16 & 0xFF);
+            out[1] = un(p >> 8 & 0xFF);
+            out[2] = un(p & 0xFF);
+            out[3] = uint8_t(a);
+        }
+    }
+    v.texture = upload(straight);
     return v.texture;
 }
 
@@ -455,7 +588,6 @@ void SdlRenderer::evictVariants() {
         if ((variantBytes_ <= variantLimit_ / 4 * 3 && variants_.size() <= kMaxVariants / 4 * 3) || frame == frame_) break;
         auto it = variants_.find(key);
         variantBytes_ -= it->second->bytes;
-        if (it->second->texture) SDL_DestroyTexture(it->second->texture);
         variants_.erase(it);
     }
 }
@@ -466,11 +598,20 @@ void SdlRenderer::fillRect(const Size& size, const AffineTransform& world, Color
     if (!renderer_ || color.a == 0 || size.width <= 0 || size.height <= 0) return;
     Vec2 p0 = toPixels(world.apply({0, 0})), p1 = toPixels(world.apply({size.width, 0}));
     Vec2 p2 = toPixels(world.apply({0, size.height})), p3 = toPixels(world.apply({size.width, size.height}));
-    SDL_BlendMode mode = additive_ ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    // An opaque colour is a plain fill, never a blend.
+    SDL_BlendMode mode = additive_ ? SDL_BLENDMODE_ADD : color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (std::abs(p0.y - p1.y) <= kAlignEpsilon && std::abs(p0.x - p2.x) <= kAlignEpsilon) {
         int x0 = roundi(std::min(p0.x, p1.x)), x1 = roundi(std::max(p0.x, p1.x));
         int y0 = roundi(std::min(p0.y, p2.y)), y1 = roundi(std::max(p0.y, p2.y));
         if (x1 <= x0 || y1 <= y0 || clippedOut(float(x0), float(y0), float(x1), float(y1))) return;
+        if (composing()) {
+            SDL_RenderFlush(renderer_);
+            pixman_color_t c = premultipliedColor(color);
+            pixman_box32_t box{x0, y0, x1, y1};
+            pixman_image_fill_boxes(color.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, target_, &c, 1, &box);
+            ++drawCalls_;
+            return;
+        }
         SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
         SDL_SetRenderDrawBlendMode(renderer_, mode);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
@@ -486,8 +627,73 @@ void SdlRenderer::fillRect(const Size& size, const AffineTransform& world, Color
     ++drawCalls_;
 }
 
+// Shapes through the compositor: a picture-filled fan (progress rings) or a flat polygon becomes
+// one coverage mask and one composite, never a per-pixel triangle walk.
+bool SdlRenderer::compositeTriangles(pixman_image_t* image, int texW, int texH, const std::vector<Vertex>& vertices, size_t n) {
+    const Color4B c0 = vertices[0].color;
+    for (size_t i = 0; i < n; ++i)
+        if (!(vertices[i].color == c0)) return false; // shaded: SDL's geometry
+    if (image && !(c0 == Color4B{255, 255, 255, 255})) return false;
+    std::vector<Vec2> p(n);
+    for (size_t i = 0; i < n; ++i) p[i] = toPixels(vertices[i].position);
+    std::vector<pixman_triangle_t> triangles(n / 3);
+    auto fixed = [](Vec2 v) { return pixman_point_fixed_t{pixman_double_to_fixed(v.x), pixman_double_to_fixed(v.y)}; };
+    for (size_t t = 0; t < n / 3; ++t) triangles[t] = {fixed(p[3 * t]), fixed(p[3 * t + 1]), fixed(p[3 * t + 2])};
+    SDL_RenderFlush(renderer_);
+    if (!image) {
+        pixman_color_t c = premultipliedColor(c0);
+        pixman_image_t* solid = pixman_image_create_solid_fill(&c);
+        pixman_composite_triangles(PIXMAN_OP_OVER, solid, target_, PIXMAN_a1, 0, 0, 0, 0, int(triangles.size()),
+                                   triangles.data());
+        pixman_image_unref(solid);
+        return true;
+    }
+    // One mapping from output pixels to picture pixels must serve every vertex.
+    auto texel = [&](size_t i) { return Vec2{vertices[i].uv.x * float(texW), vertices[i].uv.y * float(texH)}; };
+    double m00 = 0, m01 = 0, m10 = 0, m11 = 0, tx = 0, ty = 0;
+    bool found = false;
+    for (size_t t = 0; t < n / 3 && !found; ++t) {
+        Vec2 d1 = p[3 * t + 1] - p[3 * t], d2 = p[3 * t + 2] - p[3 * t];
+        Vec2 e1 = texel(3 * t + 1) - texel(3 * t), e2 = texel(3 * t + 2) - texel(3 * t);
+        double det = double(d1.x) * d2.y - double(d1.y) * d2.x;
+        if (std::abs(det) < 1e-6) continue;
+        m00 = (double(e1.x) * d2.y - double(e2.x) * d1.y) / det;
+        m01 = (double(e2.x) * d1.x - double(e1.x) * d2.x) / det;
+        m10 = (double(e1.y) * d2.y - double(e2.y) * d1.y) / det;
+        m11 = (double(e2.y) * d1.x - double(e1.y) * d2.x) / det;
+        Vec2 q = texel(3 * t);
+        tx = q.x - (m00 * p[3 * t].x + m01 * p[3 * t].y);
+        ty = q.y - (m10 * p[3 * t].x + m11 * p[3 * t].y);
+        found = true;
+    }
+    if (!found) return true; // nothing but slivers: nothing to draw
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 q = texel(i);
+        if (std::abs(m00 * p[i].x + m01 * p[i].y + tx - q.x) > 0.05 || std::abs(m10 * p[i].x + m11 * p[i].y + ty - q.y) > 0.05)
+            return false;
+    }
+    pixman_transform_t transform = {{{pixman_double_to_fixed(m00), pixman_double_to_fixed(m01), pixman_double_to_fixed(tx)},
+                                     {pixman_double_to_fixed(m10), pixman_double_to_fixed(m11), pixman_double_to_fixed(ty)},
+                                     {0, 0, pixman_fixed_1}}};
+    pixman_image_set_transform(image, &transform);
+    pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_composite_triangles(PIXMAN_OP_OVER, image, target_, PIXMAN_a1, 0, 0, 0, 0, int(triangles.size()), triangles.data());
+    pixman_image_set_transform(image, nullptr);
+    return true;
+}
+
 void SdlRenderer::drawTriangles(const Texture* texture, const std::vector<Vertex>& vertices) {
     if (!renderer_ || vertices.size() < 3) return;
+    if (composing()) {
+        Picture* picture = texture ? pictureFor(*texture) : nullptr;
+        pixman_image_t* image = picture ? imageOf(*picture) : nullptr;
+        if (picture && !image) return;
+        if (compositeTriangles(image, picture ? picture->pixels.width() : 0, picture ? picture->pixels.height() : 0, vertices,
+                               vertices.size() / 3 * 3)) {
+            ++drawCalls_;
+            return;
+        }
+    }
     SDL_Texture* t = nullptr;
     if (texture) {
         Picture* picture = pictureFor(*texture);
@@ -558,6 +764,18 @@ void SdlRenderer::drawText(const std::string& text, float height, const AffineTr
 // --- clipping and layers --------------------------------------------------------------------------
 
 void SdlRenderer::applyClip() {
+    if (target_ && layerStack_.empty()) {
+        if (clips_.empty()) {
+            pixman_image_set_clip_region32(target_, nullptr);
+        } else {
+            pixman_region32_t region;
+            const Clip& c = clips_.back();
+            pixman_region32_init_rect(&region, c.x0, c.y0, unsigned(std::max(0, c.x1 - c.x0)),
+                                      unsigned(std::max(0, c.y1 - c.y0)));
+            pixman_image_set_clip_region32(target_, &region);
+            pixman_region32_fini(&region);
+        }
+    }
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -613,7 +831,10 @@ int SdlRenderer::beginLayer() {
 void SdlRenderer::endLayer() {
     if (!renderer_ || layerStack_.empty()) return;
     layerStack_.pop_back();
-    SDL_SetRenderTarget(renderer_, layerStack_.empty() ? nullptr : layers_[size_t(layerStack_.back())].texture);
+    if (layerStack_.empty())
+        targetScreen();
+    else
+        SDL_SetRenderTarget(renderer_, layers_[size_t(layerStack_.back())].texture);
     clips_ = savedClips_.back();
     savedClips_.pop_back();
     applyClip();

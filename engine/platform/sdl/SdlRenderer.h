@@ -1,16 +1,20 @@
 // The engine's Renderer over an SDL_Renderer: a window's (accelerated or software) or an
 // off-screen surface's.
 //
-// Design points (origin bottom-left) are stretched exact-fit onto the output pixels (origin
-// top-left). Each sprite takes the cheapest exact way (see docs/platform.md): a plain copy when
-// it is axis-aligned; a mirrored or pre-turned copy of small pictures, cached, on the software
-// renderer; SDL's rotated copy when the transform is a rotation with a uniform scale; triangles
-// for anything else (shear, non-uniform scale under rotation).
+// Design points (origin bottom-left) are mapped onto the output pixels (origin top-left), or onto
+// the viewport when one is set (letterboxing). Where the frame is in memory, plain copies, fills
+// and simple shapes go through the compositor (pixman) instead of SDL's blitters. Each sprite
+// takes the cheapest exact way (see docs/platform.md): a plain copy when it is axis-aligned; a
+// mirrored or pre-turned copy of small pictures, cached, on the software renderer; SDL's rotated
+// copy when the transform is a rotation with a uniform scale; triangles for anything else
+// (shear, non-uniform scale under rotation).
 #pragma once
 
+#include "platform/View.h"
 #include "render/Renderer.h"
 #include "scene/ParticleSystem.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -19,6 +23,8 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+union pixman_image;
+typedef union pixman_image pixman_image_t;
 
 namespace engine {
 
@@ -64,6 +70,9 @@ public:
     bool isSoftware() const { return software_; }
     /// Re-reads the output size in pixels (call after the window was resized).
     void updateOutputSize();
+    /// Draws the design area into this part of the output only (letterboxing); the rest stays
+    /// the clear colour. The output size then reads the viewport's.
+    void setViewport(const Viewport& viewport);
     /// The output size in pixels.
     int outputWidth() const { return outW_; }
     int outputHeight() const { return outH_; }
@@ -73,9 +82,17 @@ public:
     size_t variantCacheBytes() const { return variantBytes_; }
     void setVariantCacheLimit(size_t bytes) { variantLimit_ = bytes; }
 
+    /// Whether plain copies, fills and flat or picture-filled shapes go through the compositor
+    /// (pixman) into the frame instead of SDL's blitters: on by default where there is a frame to
+    /// compose into; off draws exactly as SDL's software renderer alone (benchmarks, tests).
+    void setCompositing(bool on) { compositing_ = on; }
+    bool isCompositing() const { return target_ && compositing_; }
+
 protected:
     /// Destroys every SDL texture and the SDL renderer (derived destructors call it first).
     void destroyRenderer();
+    /// The pixels SDL's software renderer draws into (XRGB8888), for the compositor to draw there too.
+    void setComposeTarget(void* pixels, int width, int height, int pitch);
 
 private:
     struct Picture;
@@ -91,11 +108,25 @@ private:
                      bool flipX, bool flipY);
     /// A cached copy of the picture's `src` part, mirrored, turned index/steps of a circle,
     /// modulated by `tint` and resized to dw × dh (0: not resized); null while only a candidate.
-    SDL_Texture* variantFor(Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror, Color4B tint, int dw, int dh,
-                            int& w, int& h, bool& opaque, bool now = false);
+    Variant* variantFor(Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror, Color4B tint, int dw, int dh,
+                        bool now = false);
+    /// SDL's texture of a prepared copy, made from the compositor's when there is none.
+    SDL_Texture* textureOf(Variant& v);
     bool hasVariant(const Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror) const;
     void evictVariants();
     void applyClip();
+    static pixman_image_t* premultiplied(const PixelImage& image);
+    static pixman_image_t* imageOf(Picture& picture);
+    /// On screen (not into a layer), blending normally: the compositor can draw.
+    bool composing() const { return target_ && compositing_ && layerStack_.empty() && !additive_; }
+    /// A 1:1 copy of `from` at `dst`, faded by mod.a; false when the compositor cannot take it.
+    bool composite(pixman_image_t* image, const SDL_Rect& from, const SDL_Rect& dst, Color4B mod, bool opaque);
+    /// Textured triangles sharing one mapping, or flat ones of one colour; false when it cannot.
+    bool compositeTriangles(pixman_image_t* image, int texW, int texH, const std::vector<Vertex>& vertices, size_t n);
+    /// A solid mask of `alpha`, kept.
+    pixman_image_t* fade(uint8_t alpha);
+    /// Back to drawing on screen (from a layer), inside the viewport.
+    void targetScreen();
     void prepare(SDL_Texture* texture, Color4B tint, bool opaque);
     Vec2 toPixels(Vec2 design) const { return {design.x * scaleX_, (designH_ - design.y) * scaleY_}; }
     bool clippedOut(float x0, float y0, float x1, float y1) const;
@@ -105,6 +136,8 @@ private:
     uint64_t id_ = 0;
     std::shared_ptr<int> alive_;
     int outW_ = 480, outH_ = 800;
+    Viewport viewport_;
+    bool hasViewport_ = false;
     float designH_ = 800;
     float scaleX_ = 1, scaleY_ = 1;
     Color4B clear_{0, 0, 0, 255};
@@ -139,6 +172,9 @@ private:
     size_t variantLimit_ = 48u << 20;
 
     std::unique_ptr<Picture> font_;
+    pixman_image_t* target_ = nullptr;
+    bool compositing_ = true;
+    std::array<pixman_image_t*, 256> fades_{};
 };
 
 } // namespace engine

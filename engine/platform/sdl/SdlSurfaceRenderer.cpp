@@ -4,10 +4,12 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace engine {
 
 std::unique_ptr<SdlSurfaceRenderer> SdlSurfaceRenderer::create(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (!surface) {
         logError(std::string("off-screen frame: ") + SDL_GetError());
         return nullptr;
@@ -22,7 +24,9 @@ std::unique_ptr<SdlSurfaceRenderer> SdlSurfaceRenderer::create(int width, int he
 }
 
 SdlSurfaceRenderer::SdlSurfaceRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : SdlRenderer(renderer, true), surface_(surface) {}
+    : SdlRenderer(renderer, true), surface_(surface) {
+    setComposeTarget(surface->pixels, surface->w, surface->h, surface->pitch);
+}
 
 SdlSurfaceRenderer::~SdlSurfaceRenderer() {
     destroyRenderer();
@@ -37,6 +41,17 @@ Color4B SdlSurfaceRenderer::pixelAt(int x, int y) {
     uint8_t r, g, b, a;
     SDL_GetRGBA(p, surface_->format, &r, &g, &b, &a);
     return {r, g, b, a};
+}
+
+std::vector<uint32_t> SdlSurfaceRenderer::framePixels() {
+    std::vector<uint32_t> out(size_t(surface_->w) * size_t(surface_->h));
+    if (!sdlRenderer()) return out;
+    SDL_RenderFlush(sdlRenderer());
+    for (int y = 0; y < surface_->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch);
+        std::memcpy(out.data() + size_t(y) * size_t(surface_->w), row, size_t(surface_->w) * 4);
+    }
+    return out;
 }
 
 } // namespace engine

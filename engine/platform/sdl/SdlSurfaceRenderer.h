@@ -4,7 +4,9 @@
 
 #include "platform/sdl/SdlRenderer.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -18,6 +20,10 @@ public:
 
     /// The pixel at (x, y) from the frame's top-left, after every queued draw has landed.
     Color4B pixelAt(int x, int y);
+    /// Every pixel of the frame, row by row from the top-left (ARGB8888), after every queued draw has landed.
+    std::vector<uint32_t> framePixels();
+    /// The frame drawn into (ARGB8888).
+    SDL_Surface* surface() const { return surface_; }
 
 private:
     SdlSurfaceRenderer(SDL_Renderer* renderer, SDL_Surface* surface);

@@ -222,11 +222,11 @@ TEST_F(EngineTest, PausedNodeActionsResumeWhereTheyStopped) {
 
 TEST_F(EngineTest, FrameAnimationShowsFramesInTurnAndRestoresTheOriginal) {
     Scene* scene = startScene();
-    PlaceholderSpec spec;
-    spec.width = spec.height = 8;
+    PlaceholderLook look;
+    look.width = look.height = 8;
     std::vector<SpriteFrame*> frames;
     for (const char* name : {"anim_a.png", "anim_b.png", "anim_c.png", "anim_base.png"}) {
-        PlaceholderCatalog::shared().add(name, spec);
+        PlaceholderCatalog::shared().add(name, look);
     }
     for (const char* name : {"anim_a.png", "anim_b.png", "anim_c.png"}) {
         Texture* t = TextureCache::shared().addImage(name);
@@ -251,9 +251,9 @@ TEST_F(EngineTest, FrameAnimationShowsFramesInTurnAndRestoresTheOriginal) {
 
 TEST_F(EngineTest, ProgressToDrivesAProgressTimer) {
     Scene* scene = startScene();
-    PlaceholderSpec spec;
-    spec.width = spec.height = 40;
-    PlaceholderCatalog::shared().add("ring.png", spec);
+    PlaceholderLook look;
+    look.width = look.height = 40;
+    PlaceholderCatalog::shared().add("ring.png", look);
     auto* ring = ProgressTimer::create(Sprite::create("ring.png"));
     scene->addChild(ring);
     ring->setPercentage(100);

@@ -22,7 +22,7 @@ struct Recorder : Renderer {
 };
 
 TEST_F(EngineTest, PlaceholderCharacterMapsWriteTheirCharacters) {
-    PlaceholderSpec strip;
+    PlaceholderLook strip;
     strip.width = 70;
     strip.height = 11;
     PlaceholderCatalog::shared().add("test_digits.png", strip);

@@ -101,9 +101,9 @@ TEST_F(CacheTest, PicturesAreBoundedEachAndInTotalAndCalledTooLarge) {
     messages_.clear();
     constexpr size_t kFit = ImageInfo::kMaxTotalBytes / (size_t(ImageInfo::kMaxSide) * ImageInfo::kMaxSide * 4);
     for (size_t i = 0; i <= kFit; ++i) {
-        PlaceholderSpec spec;
-        spec.width = spec.height = ImageInfo::kMaxSide;
-        PlaceholderCatalog::shared().add("big" + std::to_string(i) + ".png", spec);
+        PlaceholderLook look;
+        look.width = look.height = ImageInfo::kMaxSide;
+        PlaceholderCatalog::shared().add("big" + std::to_string(i) + ".png", look);
     }
     for (size_t i = 0; i < kFit; ++i)
         EXPECT_NE(TextureCache::shared().addImage("big" + std::to_string(i) + ".png"), nullptr) << i;

@@ -71,7 +71,7 @@ public:
 
 /// A placeholder picture of `width` × `height` pixels under `name`.
 inline void addPicture(const std::string& name, int width, int height) {
-    engine::PlaceholderSpec look;
+    engine::PlaceholderLook look;
     look.width = width;
     look.height = height;
     look.label = name;

@@ -134,7 +134,7 @@ TEST_F(LifecycleTest, DuringTheReviveCountdownTheEngineFreezesAndThawsIt) {
 }
 
 TEST_F(GameTest, SplashRunsItsSequenceThenTheFirstLoadingPass) {
-    PlaceholderSpec logo;
+    PlaceholderLook logo;
     logo.width = 300;
     logo.height = 120;
     PlaceholderCatalog::shared().add("logo1.png", logo);

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-struct PlaceholderSpec {
+struct PlaceholderLook {
     enum class Shape { Rect, Rounded, Circle, Diamond, Ring, Triangle, Star, Arrow };
 
     int width = 1;

@@ -1,0 +1,118 @@
+// The compositor (pixman) against SDL's blitters alone: the same busy scene — plain, faded,
+// tinted, turned and mirrored sprites, opaque and translucent fills, a progress ring, flat
+// polygons, text and a clipped region — drawn both ways must look the same. Opaque copies and
+// fills are exact; blending rounds differently (pixman divides by 255 with rounding, SDL by 256),
+// which moves a blended channel by a few steps, and polygon edges may differ by a pixel.
+#include "SdlTestSupport.h"
+
+#include "scene/ClippingRectangleNode.h"
+#include "scene/DrawNode.h"
+#include "scene/Label.h"
+#include "scene/LayerColor.h"
+#include "scene/ProgressTimer.h"
+#include "scene/Sprite.h"
+
+#include <random>
+
+using namespace engine;
+
+namespace {
+
+class CompositorTest : public sdltest::SdlRenderTest {
+protected:
+    void buildBusyScene() {
+        using Shape = PlaceholderLook::Shape;
+        const Shape shapes[] = {Shape::Rect, Shape::Rounded, Shape::Circle, Shape::Diamond, Shape::Ring, Shape::Star};
+        for (int k = 0; k < 6; ++k) {
+            PlaceholderLook look;
+            look.width = 24 + 4 * k;
+            look.height = 32;
+            look.shape = shapes[k];
+            look.fill = {uint8_t(60 + k * 30), uint8_t(220 - k * 25), uint8_t(90 + k * 20), 255};
+            look.border = {250, 250, 250, 255};
+            look.label = k % 2 ? "E" : "";
+            PlaceholderCatalog::shared().add("comp_kind" + std::to_string(k) + ".png", look);
+        }
+        sdltest::addFlatPicture("comp_ring.png", 80, 80, {255, 200, 0, 255});
+        scene_->addChild(LayerColor::create({20, 30, 60, 255}, 480, 800));
+        scene_->addChild(LayerColor::create({200, 0, 0, 90}, 200, 300));
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> ux(0, 480), uy(0, 800), ua(0, 360);
+        for (int i = 0; i < 300; ++i) {
+            Sprite* s = Sprite::create("comp_kind" + std::to_string(i % 6) + ".png");
+            s->setPosition(ux(rng), uy(rng));
+            if (i % 3 == 0) s->setRotation(ua(rng));
+            if (i % 4 == 1) s->setOpacity(uint8_t(60 + i % 190));
+            if (i % 7 == 2) s->setColor({255, 120, 40});
+            if (i % 11 == 3) s->setFlippedX(true);
+            scene_->addChild(s);
+        }
+        ProgressTimer* ring = ProgressTimer::create(Sprite::create("comp_ring.png"));
+        ring->setType(ProgressTimer::Type::Radial);
+        ring->setPercentage(63);
+        ring->setPosition(100, 700);
+        scene_->addChild(ring);
+        DrawNode* shapes2 = DrawNode::create();
+        shapes2->drawSolidRect({300, 50}, {420, 120}, {0, 255, 128, 255});
+        shapes2->drawDot({380, 600}, 30, {255, 255, 255, 128});
+        scene_->addChild(shapes2);
+        ClippingRectangleNode* clip = ClippingRectangleNode::create(Rect(50, 300, 150, 100));
+        Sprite* big = Sprite::create("comp_ring.png");
+        big->setPosition(120, 340);
+        clip->addChild(big);
+        scene_->addChild(clip);
+        Label* text = Label::createWithSystemFont("SCORE 012345", "", 24);
+        text->setPosition(240, 760);
+        scene_->addChild(text);
+    }
+    /// The frame as the renderer draws it in a later frame (prepared copies made).
+    std::vector<uint32_t> draw(bool compositing) {
+        renderer_->setCompositing(compositing);
+        for (int i = 0; i < 3; ++i) render();
+        return renderer_->framePixels();
+    }
+};
+
+TEST_F(CompositorTest, DrawsTheBusySceneAsSdlsBlittersDo) {
+    buildBusyScene();
+    Director::instance().mainLoop();
+    std::vector<uint32_t> sdl = draw(false);
+    std::vector<uint32_t> composed = draw(true);
+    ASSERT_EQ(sdl.size(), composed.size());
+    // The two shapes drawn as triangles (frame pixels): the ring and the translucent dot.
+    auto onShape = [](int x, int y) {
+        return (x >= 58 && x <= 142 && y >= 58 && y <= 142) || (x >= 340 && x <= 420 && y >= 160 && y <= 240);
+    };
+    size_t differing = 0, edges = 0, elsewhere = 0;
+    for (size_t i = 0; i < sdl.size(); ++i) {
+        int d = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            d = std::max(d, std::abs(int(sdl[i] >> shift & 0xFF) - int(composed[i] >> shift & 0xFF)));
+        if (d > 0) ++differing;
+        if (d > 8) ++(onShape(int(i % 480), int(i / 480)) ? edges : elsewhere);
+    }
+    // Blending: SDL rounds down (it divides by 256), pixman to the nearest (by 255): a few steps
+    // apart at most, SDL's a little darker. Polygon edges: the two rasterisers give a border
+    // pixel to different sides.
+    EXPECT_EQ(elsewhere, 0u) << "pixels off by more than rounding outside the shapes' edges";
+    EXPECT_LE(edges, 300u) << "edge pixels of the ring and the dot";
+    EXPECT_GT(differing, 0u) << "both paths were drawn";
+}
+
+TEST_F(CompositorTest, OpaqueCopiesAndFillsAreExact) {
+    sdltest::addFlatPicture("comp_solid.png", 40, 30, {10, 200, 90, 255});
+    scene_->addChild(LayerColor::create({100, 50, 25, 255}, 480, 800));
+    Sprite* s = Sprite::create("comp_solid.png");
+    s->setPosition(101, 203);
+    scene_->addChild(s);
+    Director::instance().mainLoop();
+    std::vector<uint32_t> sdl = draw(false), composed = draw(true);
+    ASSERT_EQ(sdl.size(), composed.size());
+    for (size_t i = 0; i < sdl.size(); ++i) {
+        ASSERT_EQ(sdl[i] & 0xFFFFFF, composed[i] & 0xFFFFFF) << "pixel " << i % 480 << "," << i / 480;
+    }
+    EXPECT_TRUE(sdltest::near(at(101, 203), 10, 200, 90, 0)) << sdltest::show(at(101, 203));
+    EXPECT_TRUE(sdltest::near(at(300, 500), 100, 50, 25, 0)) << sdltest::show(at(300, 500));
+}
+
+} // namespace
