@@ -38,6 +38,7 @@ const char* RunOptions::usage() {
            "  --layout FILE         show one UI layout alone (with --screenshot to look at it)\n"
            "  --level N --character C   start a battle of level N (1-6) with character C (1-4)\n"
            "  --spawn CLASS         with --level: put one enemy of CLASS on the field\n"
+           "  --boss N              with --level: start the fight with boss N (1-6)\n"
            "  --script FILE         run an automation script\n"
            "  --record FILE         record input into a script\n"
            "  --replay FILE         play a recorded script back\n"
@@ -104,6 +105,7 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
         else if (arg == "--level") ok = number(o.level) && ((o.level >= 1 && o.level <= 6) || (error = "--level must be 1 to 6", false));
         else if (arg == "--character") ok = number(o.character) && ((o.character >= 1 && o.character <= 4) || (error = "--character must be 1 to 4", false));
         else if (arg == "--spawn") ok = text(o.spawn);
+        else if (arg == "--boss") ok = number(o.boss) && ((o.boss >= 1 && o.boss <= 6) || (error = "--boss must be 1 to 6", false));
         else if (arg == "--script") ok = text(o.script);
         else if (arg == "--record") ok = text(o.record);
         else if (arg == "--replay") ok = text(o.replay);
@@ -119,6 +121,10 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
     }
     if (!o.spawn.empty() && o.level == 0) {
         error = "--spawn needs --level and --character";
+        return std::nullopt;
+    }
+    if (o.boss != 0 && o.level == 0) {
+        error = "--boss needs --level and --character";
         return std::nullopt;
     }
     return o;
