@@ -60,9 +60,10 @@ Boss_Armature* MainScene::startBossFight(int number) {
 }
 
 // Every boss begins its own way (Boss 1 restarting its "run", the others startAttack), whichever
-// level it fights on.
+// level it fights on; one killed while its banner was up stays dead.
 void MainScene::bossStartAttack() {
-    if (Boss_Armature* current = boss.get()) current->startAttack();
+    Boss_Armature* current = boss.get();
+    if (current && current->state != ENEMY_DEAD) current->startAttack();
 }
 
 // Until the collision tests are in, the two hits bosses deal to the character directly.

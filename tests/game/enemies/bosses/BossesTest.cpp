@@ -88,6 +88,20 @@ TEST_F(BossTest, TheBannerHoldsTheFightAndStartsIt) {
     EXPECT_EQ(boss->getLv(), 8);
 }
 
+TEST_F(BossTest, ABossKilledUnderItsBannerStaysDead) {
+    scene = battle(3, 1);
+    Boss_Armature* boss = scene->startBossFight(5);
+    ASSERT_TRUE(boss);
+    WeakPtr<Boss_Armature> watched(boss);
+    ASSERT_GE(stepUntil([&] { return banner() != nullptr; }, 200), 0);
+    EXPECT_TRUE(hit(boss, boss->hitPoints));
+    ASSERT_GE(stepUntil([&] { return banner() == nullptr; }, 900), 0);
+    if (Boss_Armature* b = watched.get()) {
+        EXPECT_EQ(b->state, ENEMY_DEAD);
+        EXPECT_FALSE(b->isScheduled(&Enemy_BossArmature::attack));
+    }
+}
+
 // --- the bar -------------------------------------------------------------------------------------------
 
 TEST_F(BossTest, TheBarShowsTheCurrentLayerAndTheLastBlowKills) {
@@ -318,6 +332,19 @@ TEST_F(BossTest, Boss2PhaseChangeMovesToTheMiddle) {
     EXPECT_EQ(boss->getPosition(), Vec2(240, 500));
     EXPECT_EQ(boss->step, 6);
     ASSERT_GE(stepUntil([&] { return boss->currentStep() == "clock" || boss->currentStep() == "laser"; }, 100), 0);
+}
+
+TEST_F(BossTest, Boss2LeavesTheTutorialForTheLevelMap) {
+    auto* boss = dynamic_cast<Boss_Armature2*>(fight(2, 2));
+    ASSERT_TRUE(boss);
+    settings().setInt("money", 1200);
+    WeakPtr<Boss_Armature2> watched(boss);
+    boss->inGuide();
+    EXPECT_EQ(settings().getInt("money"), 4500);
+    EXPECT_TRUE(settings().getBool("isGuideing"));
+    EXPECT_FALSE(scene->bossLv->isVisible());
+    EXPECT_TRUE(boss->currentStep().empty());
+    ASSERT_GE(stepUntil([&] { return !watched; }, 400), 0);
 }
 
 // --- death ------------------------------------------------------------------------------------------------
