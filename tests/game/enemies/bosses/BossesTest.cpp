@@ -278,6 +278,57 @@ INSTANTIATE_TEST_SUITE_P(Bosses, AttackCycles,
                          ::testing::Values(CycleCase{1, 1, {1, 2}, {3, 4}}, CycleCase{3, 5, {2, 3, 4}, {1, 2, 3}},
                                            CycleCase{4, 4, {1, 2, 4}, {2, 3, 1}}, CycleCase{6, 6, {5, 1, 4}, {5, 2, 3}}));
 
+struct RoutineCase {
+    int boss, level, routine;
+    int tick; // of the first volley
+    const char* projectile;
+    size_t count;
+};
+
+class RoutineVolleys : public BossTest, public ::testing::WithParamInterface<RoutineCase> {};
+
+TEST_P(RoutineVolleys, FirstVolleyOnItsTick) {
+    const RoutineCase& c = GetParam();
+    Boss_Armature* boss = fight(c.boss, c.level);
+    ASSERT_TRUE(boss);
+    boss->unschedule(&Enemy_BossArmature::attack); // the routine alone
+    step(120);
+    std::vector<WeakPtr<Node>> before;
+    for (Node* n : scene->enemyBulletList) before.emplace_back(n);
+    for (Node* n : scene->enemyLaserBulletList) before.emplace_back(n);
+    auto fresh = [&] {
+        std::vector<Node*> out;
+        auto look = [&](Node* n) {
+            for (const WeakPtr<Node>& old : before)
+                if (old.is(n)) return;
+            out.push_back(n);
+        };
+        for (Node* n : scene->enemyBulletList) look(n);
+        for (Node* n : scene->enemyLaserBulletList) look(n);
+        return out;
+    };
+    boss->startRoutine(c.routine);
+    step(c.tick - 1);
+    EXPECT_TRUE(fresh().empty());
+    step(1);
+    std::vector<Node*> volley = fresh();
+    ASSERT_EQ(volley.size(), c.count);
+    for (Node* n : volley) EXPECT_STREQ(n->className(), c.projectile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bosses, RoutineVolleys,
+    ::testing::Values(RoutineCase{1, 1, 1, 30, "EnemyBullet2", 4}, RoutineCase{1, 1, 2, 30, "EnemyBullet2", 2},
+                      RoutineCase{1, 1, 4, 2, "EnemyBullet5", 2}, RoutineCase{3, 5, 1, 49, "EnemyBullet12", 4},
+                      RoutineCase{3, 5, 2, 10, "EnemyBullet23", 4}, RoutineCase{3, 5, 3, 5, "EnemyBullet8", 2},
+                      RoutineCase{3, 5, 4, 7, "EnemyBullet10", 7}, RoutineCase{4, 4, 1, 1, "EnemyBullet12", 4},
+                      RoutineCase{4, 4, 2, 2, "EnemyBullet23", 2}, RoutineCase{4, 4, 3, 10, "EnemyBullet8", 5},
+                      RoutineCase{4, 4, 4, 10, "EnemyBullet10", 2}, RoutineCase{5, 3, 1, 2, "EnemyBullet23", 2},
+                      RoutineCase{5, 3, 2, 10, "EnemyBullet8", 5}, RoutineCase{5, 3, 3, 6, "EnemyBullet8", 14},
+                      RoutineCase{6, 6, 1, 2, "EnemyBullet23", 2}, RoutineCase{6, 6, 2, 10, "EnemyBullet8", 4},
+                      RoutineCase{6, 6, 3, 10, "EnemyBullet8", 2}, RoutineCase{6, 6, 4, 5, "EnemyBullet8", 2},
+                      RoutineCase{6, 6, 5, 1, "EnemyBullet12", 4}));
+
 TEST_F(BossTest, RoutinesFireTheirProjectiles) {
     // Boss 4's first attack: four lasers at tick 1, and the wandering stops until tick 41.
     Boss_Armature* boss = fight(4, 4);
