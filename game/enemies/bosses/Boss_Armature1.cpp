@@ -78,7 +78,9 @@ void Boss_Armature1::boosAnimationEvent(MovementEventType type, const std::strin
 }
 
 void Boss_Armature1::specialRoutine(const BossRoutine&) {
+    int number = routine;
     stopAll();
+    routine = number; // the hatch is this routine until the restart
     invulnerable = true;
     missileAttack();
     runAction(Sequence::create(DelayTime::create(2), CallFunc::create([this] {
@@ -92,7 +94,8 @@ void Boss_Armature1::missileAttack() {
     if (Sprite* probe = Sprite::create("missile.png")) picture = probe->getContentSize();
     float w = picture.width, h = picture.height;
     ClippingRectangleNode* hatch = ClippingRectangleNode::create(Rect(0, 0, 4 * w, h));
-    hatch->setPosition(-36, -38 - h);
+    // Under the middle of the boss: the hatch's place is taken from the boss's anchor point.
+    hatch->setPosition(getAnchorPointInPoints() + Vec2{-36, -38 - h});
     addChild(hatch, 10);
     static constexpr std::array<float, 8> kAngles = {-20, 20, -20, 20, 5, -5, 5, -5};
     for (int j = 0; j < 2; ++j) {
