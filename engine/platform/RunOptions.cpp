@@ -54,6 +54,7 @@ const char* RunOptions::usage() {
            "  --layout FILE         show one UI layout alone (with --screenshot to look at it)\n"
            "  --level N --character C   start a battle of level N (1-6) with character C (1-4)\n"
            "  --spawn CLASS         with --level: put one enemy of CLASS on the field\n"
+           "  --boss N              with --level: start the fight with boss N (1-6)\n"
            "  --script FILE         run an automation script\n"
            "  --record FILE         record input into a script\n"
            "  --replay FILE         play a recorded script back\n"
@@ -163,6 +164,8 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
             ok = number(o.character, 1, 4, "1 to 4");
         else if (arg == "--spawn")
             ok = text(o.spawn);
+        else if (arg == "--boss")
+            ok = number(o.boss, 1, 6, "1 to 6");
         else if (arg == "--script")
             ok = text(o.script);
         else if (arg == "--record")
@@ -181,6 +184,10 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
     }
     if (!o.spawn.empty() && o.level == 0) {
         error = "--spawn needs --level and --character";
+        return std::nullopt;
+    }
+    if (o.boss != 0 && o.level == 0) {
+        error = "--boss needs --level and --character";
         return std::nullopt;
     }
     // Headless, only the frame count, a script or a replay ends the run, and the picture is taken at the end.

@@ -13,17 +13,19 @@
 #include "cache/SpriteFrameCache.h"
 #include "cache/TextureCache.h"
 #include "enemies/EnemyDump.h"
+#include "enemies/bosses/BossDump.h"
 #include "platform/RunOptions.h"
 #include "scene/LayerColor.h"
 #include "scene/Scene.h"
-#include "ui/LayoutReader.h"
 #include "settings/SettingsStore.h"
+#include "ui/LayoutReader.h"
 
 void registerGameScenes() {
     SceneFlow::registerScene(SceneId::Logo, [](int) { return LogoScene::scene(); });
     SceneFlow::registerScene(SceneId::Loading, [](int target) { return LoadingScene::scene(target); });
     SceneFlow::registerScene(SceneId::Main, [](int) { return MainScene::scene(); });
     EnemyDump::install();
+    BossDump::install();
 }
 
 void preloadMenuPasses() {
@@ -46,13 +48,15 @@ engine::Scene* firstSceneFor(const engine::RunOptions& options) {
         setSetting(IntSetting::selectPassIndex, options.level);
         setSetting(IntSetting::bearIndex, options.character);
         SceneFlow::setTutorialSkipped(true);
-        if (!options.spawn.empty()) {
+        if (!options.spawn.empty() || options.boss != 0) {
             // The battle the loading pass leads to (the first one only) starts with one enemy of
-            // that class.
-            SceneFlow::registerScene(SceneId::Main, [spawn = options.spawn](int) mutable {
+            // that class, or with the boss's fight.
+            SceneFlow::registerScene(SceneId::Main, [spawn = options.spawn, boss = options.boss](int) mutable {
                 engine::Scene* scene = MainScene::scene();
                 if (mainS && !spawn.empty()) mainS->spawnEnemy(spawn);
+                if (mainS && boss != 0) mainS->startBossFight(boss);
                 spawn.clear();
+                boss = 0;
                 return scene;
             });
         }

@@ -1,8 +1,8 @@
 // ScriptParser: the command table, the argument checks and the word splitting.
 #include "automation/ScriptParser.h"
 
-#include "enemies/EnemyRoster.h"
 #include "app/SettingsKeys.h"
+#include "enemies/EnemyRoster.h"
 
 #include <array>
 #include <cctype>
@@ -24,7 +24,7 @@ struct CommandShape {
     int optionalWords = 0; // that may follow them
 };
 
-constexpr std::array<CommandShape, 24> kCommands{{
+constexpr std::array<CommandShape, 25> kCommands{{
     {"wait", Op::Wait, 1, "wait FRAMES"},
     {"touch-down", Op::TouchDown, 2, "touch-down X Y"},
     {"touch-move", Op::TouchMove, 2, "touch-move X Y"},
@@ -48,6 +48,7 @@ constexpr std::array<CommandShape, 24> kCommands{{
     {"wait-until", Op::WaitUntil, 4, "wait-until PATH OP VALUE MAXFRAMES"},
     {"hit", Op::Hit, 2, "hit ENEMY-INDEX DAMAGE"},
     {"spawn", Op::Spawn, 1, "spawn CLASS [X Y]", 2},
+    {"boss", Op::Boss, 1, "boss N"},
     {"quit", Op::Quit, 0, "quit"},
 }};
 
@@ -257,6 +258,10 @@ bool readArguments(const CommandShape& shape, const std::vector<std::string>& w,
         step.name = w[1];
         step.hasPosition = w.size() == 4;
         return !step.hasPosition || coords(2, step.x1, step.y1);
+    case Op::Boss:
+        if (wholeNumber(w[1], 1, 6, step.number)) return true;
+        error = "\"" + w[1] + "\" is not a boss number (1 to 6)";
+        return false;
     case Op::TouchCancel:
     case Op::Background:
     case Op::Foreground:

@@ -18,6 +18,8 @@
 //                                enemyList; a kill takes it off the list
 //   spawn CLASS [X Y]            one enemy of a regular enemy class at the current level, where
 //                                the level script puts one alone, or at spawn x X, stop height Y
+//   boss N                       the fight with boss N (1 to 6) on the battle's level: it falls
+//                                in at x 240 and its banner starts it
 //   quit
 //
 // Coordinates are design points (origin bottom-left). The whole file is checked before it

@@ -272,6 +272,13 @@ bool ScriptRunner::run(const ScriptStep& step, uint64_t frame) {
         if (echo_) echo_(step.text);
         return true;
     }
+    case Op::Boss: {
+        MainScene* battle = StateDump::runningBattle();
+        if (!battle) return bad("no battle is running");
+        if (!battle->startBossFight(int(step.number))) return bad("the boss could not be made");
+        if (echo_) echo_(step.text);
+        return true;
+    }
     case Op::Quit:
         stop(Verdict::Passed, "");
         return true;

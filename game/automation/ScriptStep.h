@@ -31,6 +31,7 @@ struct ScriptStep {
         WaitUntil,
         Hit,
         Spawn,
+        Boss,
         Quit,
     };
 
@@ -47,7 +48,7 @@ struct ScriptStep {
     /// hit: the enemy's index in enemyList.
     int index = 0;
     /// wait and drag: frames; wait-until: the most frames; seed: the seed; set: the value;
-    /// hit: the damage.
+    /// hit: the damage; boss: the boss's number.
     long long number = 0;
     int year = 0, month = 0, day = 0;
     engine::KeyCode key = engine::KeyCode::None;

@@ -13,6 +13,7 @@
 #include "battle/MainScene.h"
 #include "director/Director.h"
 #include "director/TransitionScene.h"
+#include "enemies/bosses/Boss_Armature.h"
 #include "player/MainRole_Armature.h"
 #include "scene/Label.h"
 #include "scene/ProgressTimer.h"

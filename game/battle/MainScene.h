@@ -37,6 +37,7 @@ class TextAtlas;
 } // namespace ui
 } // namespace engine
 
+class Boss_Armature;
 class MainRole_Armature;
 
 class MainScene : public engine::Layer, public BattleActorLists {
@@ -85,6 +86,10 @@ public:
     void updateDunExplodeCollisionWithEnemyBullet(float dt);
     /// A boss missile's burst `area`: 10 damage to the character inside it unless invincible.
     void missileCollisionWithMainRole(const engine::Rect& area);
+    /// Boss 2's beam touched the character: it dies at once unless dead or invincible.
+    void collisionWithBossLaser();
+    /// The character can no longer be hurt (the final boss died).
+    void mainRoleWuDi();
     // --- HUD and controls -------------------------------------------------------------------
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
@@ -156,6 +161,13 @@ public:
     void addFengShanNode(const engine::Vec2& position);
     void addAirdropAt(const engine::Vec2& position, float delay);
 
+    // --- bosses (MainSceneEnemies.cpp) ----------------------------------------------------------
+    /// The versus banner is over: the current boss begins attacking.
+    void bossStartAttack();
+    /// Starts the fight with boss `number` (1 to 6) on this level: the boss music, the character's
+    /// fire held, the boss falling in at x 240 with its banner; null for another number.
+    Boss_Armature* startBossFight(int number);
+
     const char* className() const override { return "MainScene"; }
 
     // --- fields -----------------------------------------------------------------------------
@@ -183,8 +195,8 @@ public:
     int hazardTick = 0, hazardWave = 0;
     int hintMissileInterval = 120, laserInterval = 150, airdropInterval = 150;
     bool finalBossFlag = false;
-    /// The current boss while it lives (to hold the boss class).
-    engine::WeakPtr<engine::Node> boss;
+    /// The current boss while it lives.
+    engine::WeakPtr<Boss_Armature> boss;
     int bossRushCount = 0;
     /// Added to the displayed level of mid-bosses and of bosses.
     int smallBossLvBonus = 0, bossLvBonus = 0;

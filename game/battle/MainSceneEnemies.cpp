@@ -1,5 +1,6 @@
 // MainScene: what the scene does for its enemies: the next script step after a wave, spawning
-// one enemy by class, and the hazards enemies' attacks would put on the field.
+// one enemy by class, starting a boss fight, and the hazards enemies' attacks would put on the
+// field.
 #include "battle/MainScene.h"
 
 #include "app/LoadingScene.h"
@@ -7,6 +8,8 @@
 #include "armature/ArmatureDataManager.h"
 #include "enemies/EnemyRoster.h"
 #include "enemies/Enemy_AnimalArmature.h"
+#include "enemies/bosses/Boss_Armature.h"
+#include "player/MainRole_Armature.h"
 
 using namespace engine;
 
@@ -40,6 +43,37 @@ Enemy_Armature* MainScene::spawnEnemy(const std::string& name, const Vec2* at) {
     if (!ArmatureDataManager::shared().getArmatureData(kind->armature)) registerArmatureOfAnyLevel(kind->armature);
     if (!contourRects.count(kind->outline)) setRect(kind->outline, contourRects[kind->outline]);
     return EnemyRoster::create(this, name, at);
+}
+
+Boss_Armature* MainScene::startBossFight(int number) {
+    if (number < 1 || number > 6) return nullptr;
+    const BossKind& kind = bossKind(number);
+    if (!ArmatureDataManager::shared().getArmatureData(kind.armature)) registerArmatureOfAnyLevel(kind.armature);
+    std::vector<Rect>& outline = contourRects[kind.outline];
+    if (outline.empty()) setRect(kind.outline, outline);
+    battlePhase = 5;
+    stopMainRoleAttack();
+    playBGM(2);
+    Boss_Armature* created = Boss_Armature::create(this, number, 240, 2);
+    boss = created;
+    return created;
+}
+
+// Every boss begins its own way (Boss 1 restarting its "run", the others startAttack), whichever
+// level it fights on; one killed while its banner was up stays dead.
+void MainScene::bossStartAttack() {
+    Boss_Armature* current = boss.get();
+    if (current && current->state != ENEMY_DEAD) current->startAttack();
+}
+
+// Until the collision tests are in, the two hits bosses deal to the character directly.
+void MainScene::collisionWithBossLaser() {
+    if (!mainRole || mainRole->state == MAINROLE_DEAD || mainRole->invincible) return;
+    mainRole->quickDead();
+}
+
+void MainScene::mainRoleWuDi() {
+    if (mainRole) mainRole->invincible = true;
 }
 
 // The field objects (saw blades, fans, airdrops) are not built yet: these attacks place nothing.

@@ -3,6 +3,7 @@
 
 #include "enemies/projectiles/EnemyBullet12.h"
 #include "enemies/projectiles/EnemyBulletKinds.h"
+#include "scene/Node.h"
 
 #include <array>
 
@@ -29,15 +30,18 @@ struct ProjectileRow {
 };
 
 // In the order of EnemyProjectile.
-constexpr std::array<ProjectileRow, 16> kProjectiles = {{
+// clang-format off
+constexpr std::array<ProjectileRow, 19> kProjectiles = {{
     {"EnemyBullet1", &fire<1>},
     {"EnemyBullet2", &fire<2>},
     {"EnemyBullet3", &fire<3>},
     {"EnemyBullet4", &fire<4>},
+    {"EnemyBullet5", &fire<5>},
     {"EnemyBullet6", &fire<6>},
     {"EnemyBullet7", &fire<7>},
     {"EnemyBullet8", &fire<8>},
     {"EnemyBullet9", &fire<9>},
+    {"EnemyBullet10", &fire<10>},
     {"EnemyBullet12", &fire<12>},
     {"EnemyBullet15", &fire<15>},
     {"EnemyBullet17", &fire<17>},
@@ -46,13 +50,30 @@ constexpr std::array<ProjectileRow, 16> kProjectiles = {{
     {"EnemyBullet20", &fire<20>},
     {"EnemyBullet21", &fire<21>},
     {"EnemyBullet22", &fire<22>},
+    {"EnemyBullet23", &fire<23>},
 }};
+// clang-format on
 
 } // namespace
 
 Node* EnemyShot::launch(MainScene* scene, EnemyProjectile kind, const Vec2& at, float angle, float speed, float sway,
                         const char* picture, int shadowDrop) {
     return kProjectiles[size_t(kind)].launch(scene, at, angle, speed, sway, picture, shadowDrop);
+}
+
+void EnemyShot::launchWings(MainScene* scene, const Node& from, int wingCount, float angle) {
+    auto fire = [&](float x, float y) {
+        launch(scene, EnemyProjectile::Bullet8, from.convertToWorldSpaceAR({x, y}), angle, -15, 0, nullptr, 0);
+    };
+    for (int i = 0; i < wingCount; i += 2) {
+        float fi = float(i);
+        fire(15 * fi, 10 * fi - 50);
+        fire(-15 * fi, 10 * fi - 50);
+        fire(15 * fi, 10 * fi - 30);
+        fire(-15 * fi, 10 * fi - 30);
+    }
+    fire(0, -50);
+    fire(0, -30);
 }
 
 const char* EnemyShot::name(EnemyProjectile kind) {

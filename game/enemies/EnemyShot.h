@@ -11,16 +11,18 @@ namespace engine {
 class Node;
 }
 
-/// The projectile classes the regular enemies fire.
+/// The projectile classes the enemies and bosses fire.
 enum class EnemyProjectile {
     Bullet1,
     Bullet2,
     Bullet3,
     Bullet4,
+    Bullet5,
     Bullet6,
     Bullet7,
     Bullet8,
     Bullet9,
+    Bullet10,
     Bullet12,
     Bullet15,
     Bullet17,
@@ -29,6 +31,7 @@ enum class EnemyProjectile {
     Bullet20,
     Bullet21,
     Bullet22,
+    Bullet23,
 };
 
 struct EnemyShot {
@@ -49,6 +52,9 @@ struct EnemyShot {
     /// Fires one projectile of `kind` from `at` (scene space): it joins the scene and its list.
     static engine::Node* launch(MainScene* scene, EnemyProjectile kind, const engine::Vec2& at, float angle, float speed,
                                 float sway, const char* picture, int shadowDrop);
+    /// The turret's widening chevron of EnemyBullet8 at speed -15 along `angle`, from points of
+    /// `from`'s own space: `wingCount` rows of wings (every second one), then the nose pair.
+    static void launchWings(MainScene* scene, const engine::Node& from, int wingCount, float angle);
     /// The class name of `kind` ("EnemyBullet8").
     static const char* name(EnemyProjectile kind);
 };

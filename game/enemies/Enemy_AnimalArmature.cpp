@@ -243,18 +243,6 @@ void Enemy_AnimalArmature::fireVolley(const EnemyAttack& a, int tick) {
 }
 
 void Enemy_AnimalArmature::fireWings() {
-    float angle = getRotation();
-    auto fire = [&](float x, float y) {
-        EnemyShot::launch(scene, EnemyProjectile::Bullet8, convertToWorldSpaceAR({x, y}), angle, -15, 0, nullptr, 0);
-    };
-    for (int i = 0; i < wingCount; i += 2) {
-        float fi = float(i);
-        fire(15 * fi, 10 * fi - 50);
-        fire(-15 * fi, 10 * fi - 50);
-        fire(15 * fi, 10 * fi - 30);
-        fire(-15 * fi, 10 * fi - 30);
-    }
-    fire(0, -50);
-    fire(0, -30);
+    EnemyShot::launchWings(scene, *this, wingCount, getRotation());
     ++wingCount;
 }

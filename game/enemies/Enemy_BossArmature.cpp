@@ -9,6 +9,7 @@
 #include "base/Random.h"
 #include "base/WeakPtr.h"
 #include "battle/MainScene.h"
+#include "enemies/bosses/BossVsLayer.h"
 #include "field/EnemyExplode.h"
 #include "field/GemExplode.h"
 #include "scene/LabelAtlas.h"
@@ -53,6 +54,10 @@ void Enemy_BossArmature::move(float) {
         bossArrived();
         break;
     }
+}
+
+void Enemy_BossArmature::bossArrived() {
+    BossVsLayer::create(scene);
 }
 
 void Enemy_BossArmature::speak(const Vec2& at, int z, float scale, bool clearsPhase, std::function<void()> released) {

@@ -68,10 +68,9 @@ protected:
     using Enemy_Armature::Enemy_Armature;
     /// initEnemy, then the arrival kind, the spawn x, z 5 and ENEMY_ENTER.
     bool initBossArmature(const std::string& armatureName, int kind, int x);
-    /// A boss (arrivalKind 2) has arrived. The bosses fill this in: they raise the versus banner
-    /// BossVsLayer, whose end calls MainScene::bossStartAttack. Until they exist nothing arrives
-    /// with kind 2, and the enemy just stays where it stopped.
-    virtual void bossArrived() {}
+    /// A boss (arrivalKind 2) has arrived: the versus banner BossVsLayer goes up; its end calls
+    /// MainScene::bossStartAttack.
+    virtual void bossArrived();
     /// The mid-boss's speech bubble "smallBossSpeak<level>.png" at `at`, z `z`, scale `scale`;
     /// after 2 s it goes, the scene is released (buttons on, battlePhase 0 when `clearsPhase`,
     /// the character fires again) and `released` runs.

@@ -217,3 +217,16 @@ TEST(ScriptParserTest, ReadsTheEnemyCommands) {
     EXPECT_NE(errorOf("hit -1 5\n").find("is not an enemy index"), std::string::npos);
     EXPECT_NE(errorOf("hit 0 lots\n").find("is not a damage"), std::string::npos);
 }
+
+TEST(ScriptParserTest, ReadsTheBossCommand) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ScriptParser::parse("s.zqs", "boss 1\nboss 6\n", 0, steps, error)) << error;
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].op, ScriptStep::Op::Boss);
+    EXPECT_EQ(steps[0].number, 1);
+    EXPECT_EQ(steps[1].number, 6);
+    for (const char* bad : {"boss 0\n", "boss 7\n", "boss two\n"})
+        EXPECT_NE(errorOf(bad).find("is not a boss number (1 to 6)"), std::string::npos) << bad;
+    EXPECT_EQ(errorOf("boss\n"), "s.zqs:1: boss takes 1 argument, not 0 (boss N)");
+}
