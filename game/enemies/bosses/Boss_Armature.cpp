@@ -8,6 +8,7 @@
 #include "actions/RemoveSelf.h"
 #include "actions/Sequence.h"
 #include "armature/ArmatureAnimation.h"
+#include "base/Random.h"
 #include "battle/MainScene.h"
 #include "enemies/EnemyTables.h"
 #include "enemies/Enemy_AnimalArmature.h"
@@ -113,8 +114,8 @@ void Boss_Armature::runWandering(Action* legs) {
 }
 
 void Boss_Armature::callBack() {
-    float x = float(100 + lrand48() % 240);
-    float rest = float(lrand48() % 2);
+    float x = float(100 + engine::Random::next() % 240);
+    float rest = float(engine::Random::next() % 2);
     // The last step starts the next leg once this one has ended.
     runWandering(Sequence::create(MoveTo::create(1, {x, float(stopY)}), DelayTime::create(rest),
                                   CallFunc::create([this] { callBack(); })));
@@ -327,10 +328,10 @@ void Boss_Armature::fireRoutine(const BossRoutine& r) {
 }
 
 void Boss_Armature::fireSpray(std::span<const EnemyShot> shots, const Vec2& offset) {
-    float angle = float(lrand48() % 7);
-    if ((lrand48() & 1) == 0) angle = -angle;
+    float angle = float(engine::Random::next() % 7);
+    if ((engine::Random::next() & 1) == 0) angle = -angle;
     for (const EnemyShot& shot : shots) {
-        float speed = -float(5 + lrand48() % 5);
+        float speed = -float(5 + engine::Random::next() % 5);
         EnemyShot::launch(scene, shot.kind, getPosition() + Vec2{shot.dx, shot.dy} + offset, angle, speed, shot.sway,
                           shot.picture, shot.shadowDrop);
     }

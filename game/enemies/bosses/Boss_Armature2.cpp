@@ -11,6 +11,7 @@
 #include "app/SettingsKeys.h"
 #include "armature/ArmatureAnimation.h"
 #include "base/Create.h"
+#include "base/Random.h"
 #include "battle/MainScene.h"
 #include "enemies/projectiles/HintMissile.h"
 #include "player/MainRole_Armature.h"
@@ -76,9 +77,9 @@ void Boss_Armature2::startAttack() {
 }
 
 void Boss_Armature2::callFunCallback() {
-    float x = float(100 + lrand48() % 280);
-    float y = float(400 + lrand48() % 200);
-    float rest = float(lrand48() % 2);
+    float x = float(100 + engine::Random::next() % 280);
+    float y = float(400 + engine::Random::next() % 200);
+    float rest = float(engine::Random::next() % 2);
     runWandering(Sequence::create(MoveTo::create(wanderTime, {x, y}), DelayTime::create(rest),
                                   CallFunc::create([this] { callFunCallback(); })));
 }
@@ -240,7 +241,7 @@ void Boss_Armature2::boosAnimationEvent(MovementEventType type, const std::strin
     } else if (id == "attack4" && step == 6) {
         animation->play("attack4Done");
         listenForPhase();
-        if ((lrand48() % 2) == 1) {
+        if ((engine::Random::next() % 2) == 1) {
             step = 0;
             schedule(&Enemy_BossArmature::attack);
         } else {
