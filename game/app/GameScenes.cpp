@@ -13,6 +13,8 @@
 #include "cache/SpriteFrameCache.h"
 #include "cache/TextureCache.h"
 #include "enemies/EnemyDump.h"
+#include "menus/MenuDump.h"
+#include "menus/SeclectPassScene.h"
 #include "platform/RunOptions.h"
 #include "scene/LayerColor.h"
 #include "scene/Scene.h"
@@ -24,6 +26,8 @@ void registerGameScenes() {
     SceneFlow::registerScene(SceneId::Loading, [](int target) { return LoadingScene::scene(target); });
     SceneFlow::registerScene(SceneId::Main, [](int) { return MainScene::scene(); });
     EnemyDump::install();
+    SceneFlow::registerScene(SceneId::SeclectPass, [](int) { return SeclectPassScene::scene(); });
+    MenuDump::install();
 }
 
 void preloadMenuPasses() {
