@@ -13,6 +13,7 @@
 #include "cache/SpriteFrameCache.h"
 #include "cache/TextureCache.h"
 #include "enemies/EnemyDump.h"
+#include "menus/FirstScene.h"
 #include "menus/MenuDump.h"
 #include "menus/SeclectPassScene.h"
 #include "platform/RunOptions.h"
@@ -26,6 +27,7 @@ void registerGameScenes() {
     SceneFlow::registerScene(SceneId::Loading, [](int target) { return LoadingScene::scene(target); });
     SceneFlow::registerScene(SceneId::Main, [](int) { return MainScene::scene(); });
     EnemyDump::install();
+    SceneFlow::registerScene(SceneId::First, [](int) { return FirstScene::scene(); });
     SceneFlow::registerScene(SceneId::SeclectPass, [](int) { return SeclectPassScene::scene(); });
     MenuDump::install();
 }
