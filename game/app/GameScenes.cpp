@@ -14,8 +14,10 @@
 #include "cache/TextureCache.h"
 #include "enemies/EnemyDump.h"
 #include "menus/FirstScene.h"
+#include "menus/InsetScene.h"
 #include "menus/MenuDump.h"
 #include "menus/SeclectPassScene.h"
+#include "menus/WinInsetScene.h"
 #include "platform/RunOptions.h"
 #include "scene/LayerColor.h"
 #include "scene/Scene.h"
@@ -29,6 +31,8 @@ void registerGameScenes() {
     EnemyDump::install();
     SceneFlow::registerScene(SceneId::First, [](int) { return FirstScene::scene(); });
     SceneFlow::registerScene(SceneId::SeclectPass, [](int) { return SeclectPassScene::scene(); });
+    SceneFlow::registerScene(SceneId::Inset, [](int) { return InsetScene::scene(); });
+    SceneFlow::registerScene(SceneId::WinInset, [](int) { return WinInsetScene::scene(); });
     MenuDump::install();
 }
 
