@@ -220,22 +220,20 @@ void SeclectPassScene::buttonPassCallback(Ref* sender, MenuLayout::TouchType typ
 }
 
 void SeclectPassScene::buttonPlayCallback(Ref*, MenuLayout::TouchType type) {
-    if (type != MenuLayout::TouchType::Ended) return;
-    MenuLayout::playButtonSound();
-    setSetting(IntSetting::selectPassIndex, selectedLevel_);
-    if (buttonPlay_) buttonPlay_->setTouchEnabled(false);
-    if (buttonShengji_) buttonShengji_->setTouchEnabled(false);
-    SceneFlow::levelMapPlay();
+    if (type == MenuLayout::TouchType::Ended) leaveWithLevel(SceneFlow::levelMapPlay);
 }
 
 void SeclectPassScene::buttonShengjiCallback(Ref*, MenuLayout::TouchType type) {
-    if (type != MenuLayout::TouchType::Ended) return;
+    if (type == MenuLayout::TouchType::Ended) leaveWithLevel(SceneFlow::levelMapUpgrade);
+}
+
+void SeclectPassScene::leaveWithLevel(void (*go)()) {
     MenuLayout::playButtonSound();
     setSetting(IntSetting::selectPassIndex, selectedLevel_);
-    // One way out: a second tap during the fade must not start a second one.
-    if (buttonShengji_) buttonShengji_->setTouchEnabled(false);
+    // One way out: a second tap during the fade starts no second one.
     if (buttonPlay_) buttonPlay_->setTouchEnabled(false);
-    SceneFlow::levelMapUpgrade();
+    if (buttonShengji_) buttonShengji_->setTouchEnabled(false);
+    go();
 }
 
 void SeclectPassScene::buttonPassGuideCallback(Ref*, MenuLayout::TouchType type) {

@@ -71,6 +71,8 @@ private:
     engine::Vec2 arrowPlace(int level) const;
     void placeArrow(int level);
     void slideBackground(int level);
+    /// Play and the shop: saves the chosen level, stops both buttons and goes on with `go`.
+    void leaveWithLevel(void (*go)());
     void guideFirstVisit(float);
     void guideAfterBattle(float);
     void setSpeech(const char* frame);
