@@ -14,6 +14,11 @@
 #include "cache/TextureCache.h"
 #include "enemies/EnemyDump.h"
 #include "enemies/bosses/BossDump.h"
+#include "menus/FirstScene.h"
+#include "menus/InsetScene.h"
+#include "menus/MenuDump.h"
+#include "menus/SeclectPassScene.h"
+#include "menus/WinInsetScene.h"
 #include "platform/RunOptions.h"
 #include "scene/LayerColor.h"
 #include "scene/Scene.h"
@@ -26,6 +31,11 @@ void registerGameScenes() {
     SceneFlow::registerScene(SceneId::Main, [](int) { return MainScene::scene(); });
     EnemyDump::install();
     BossDump::install();
+    SceneFlow::registerScene(SceneId::First, [](int) { return FirstScene::scene(); });
+    SceneFlow::registerScene(SceneId::SeclectPass, [](int) { return SeclectPassScene::scene(); });
+    SceneFlow::registerScene(SceneId::Inset, [](int) { return InsetScene::scene(); });
+    SceneFlow::registerScene(SceneId::WinInset, [](int) { return WinInsetScene::scene(); });
+    MenuDump::install();
 }
 
 void preloadMenuPasses() {

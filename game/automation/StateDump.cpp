@@ -405,6 +405,10 @@ DumpValue StateDump::capture() {
     out.set("battle", running ? battle(*running) : DumpValue());
     engine::Scene* scene = director.getRunningScene();
     if (auto* t = dynamic_cast<engine::TransitionScene*>(scene)) scene = t->getInScene();
+    // The running menu's own fields (null when no writer knows its layer).
+    DumpValue menu = DumpValue::object();
+    if (scene && scene->getChildrenCount() > 0) DumpRegistry::writeScene(*scene->getChildren().front(), menu);
+    out.set("menu", menu.size() > 0 ? std::move(menu) : DumpValue());
     out.set("tree", scene ? nodeTree(*scene, kTreeDepth) : DumpValue());
     return out;
 }

@@ -1,7 +1,8 @@
 // The state of the running game as a DumpValue tree, taken at a frame boundary: the frame, the
 // scene stack, the engine's pause, the process-wide flags, Global, the saved settings, the audio,
 // the battle (when one runs: MainScene's public fields by their names, the actor lists and the
-// main role) and a compact node tree of the running scene. Scripts read it with `expect` and
+// main role), the running menu's own fields ("menu", from DumpRegistry's scene writers) and a
+// compact node tree of the running scene. Scripts read it with `expect` and
 // write it with `dump`.
 #pragma once
 
