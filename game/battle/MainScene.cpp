@@ -171,8 +171,10 @@ void MainScene::reStartGame() {
     setAllButtonEnable(true);
 }
 
-// The tests between the enemies and the player's bullets come with the enemies.
-void MainScene::update(float) {}
+// The prop magnet follows the bullets' test once the props exist.
+void MainScene::update(float) {
+    updateRoleBulletCollisionWithEnemy();
+}
 
 void MainScene::bgMove(float) {
     if (!bgSpriteA || !bgSpriteB) return;
