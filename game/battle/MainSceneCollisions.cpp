@@ -115,7 +115,9 @@ void MainScene::updateCollisionWithMainRole(float) {
     CollisionShapes role(*mainRole, roleRects);
     if (role.empty()) return;
 
-    for (EnemyBullet* bullet : held(enemyBulletList)) {
+    // Nothing but box reads runs before the hit that ends the walk, so the lists are walked as
+    // they stand.
+    for (EnemyBullet* bullet : enemyBulletList) {
         if (!role.intersects(bullet->getMyBoundingBox())) continue;
         RefPtr<EnemyBullet> keep(bullet);
         hurtFace();
@@ -124,7 +126,7 @@ void MainScene::updateCollisionWithMainRole(float) {
         bullet->removeSelf();
         return;
     }
-    for (EnemyBulletUpMissile* missile : held(upMissileList)) {
+    for (EnemyBulletUpMissile* missile : upMissileList) {
         if (!role.intersects(missile->getMyBoundingBox())) continue;
         RefPtr<EnemyBulletUpMissile> keep(missile);
         hurtFace();
@@ -137,7 +139,7 @@ void MainScene::updateCollisionWithMainRole(float) {
         return;
     }
     Rect roleBox = mainRole->getMyBoundingBox();
-    for (Enemy_Armature* enemy : held(enemyList)) {
+    for (Enemy_Armature* enemy : enemyList) {
         if (!enemy->getMyBoundingBox().intersectsRect(roleBox)) continue;
         if (!CollisionShapes(*enemy, enemy->getBoundingRect()).intersects(role)) continue;
         if (soundOn) AudioEngine::shared().playEffect("sound/NPCDead_01.mp3");
@@ -145,7 +147,7 @@ void MainScene::updateCollisionWithMainRole(float) {
         mainRole->collisionWithFatalBullet(1);
         return;
     }
-    for (EnemyLaserBullet* bolt : held(enemyLaserBulletList)) {
+    for (EnemyLaserBullet* bolt : enemyLaserBulletList) {
         if (!role.intersects(bolt->getMyBoundingBox())) continue;
         RefPtr<EnemyLaserBullet> keep(bolt);
         mainRole->quickDead();
@@ -160,25 +162,37 @@ void MainScene::updateCollisionWithMainRole(float) {
 // overlaps in this frame, then it is gone.
 void MainScene::updateCollisionWithEnemyBulletAndEnemy(float) {
     if (spinBulletList.empty()) return;
+    RefVector<EnemyBullet> bullets = held(enemyBulletList);
+    RefVector<Enemy_Armature> enemies = held(enemyList);
+    std::vector<char> cancelledAt(bullets.size(), 0), killedAt(enemies.size(), 0);
+    // Nothing moves during the test: each box is read once.
+    std::vector<Rect> bulletBoxes, enemyBoxes;
+    for (EnemyBullet* bullet : bullets) bulletBoxes.push_back(bullet->getMyBoundingBox());
+    for (Enemy_Armature* enemy : enemies) enemyBoxes.push_back(enemy->getMyBoundingBox());
     std::vector<MainRoleBullet16*> spent;
     for (MainRoleBullet16* spin : held(spinBulletList)) {
         Rect box = spin->getMyBoundingBox();
         bool isSpent = false;
         std::vector<EnemyBullet*> cancelled;
-        for (EnemyBullet* bullet : held(enemyBulletList)) {
-            if (!bullet->getMyBoundingBox().intersectsRect(box)) continue;
+        for (size_t n = 0; n < bullets.size(); ++n) {
+            if (cancelledAt[n] || !bulletBoxes[n].intersectsRect(box)) continue;
             isSpent = true;
             spin->removeFromParentAndCleanup(true);
-            cancelled.push_back(bullet);
-            bullet->removeSelf();
+            cancelledAt[n] = 1;
+            cancelled.push_back(bullets[n]);
+            bullets[n]->removeSelf();
         }
         eraseAll(enemyBulletList, cancelled);
 
         std::vector<Enemy_Armature*> killed;
-        for (Enemy_Armature* enemy : held(enemyList)) {
-            if (!enemy->getMyBoundingBox().intersectsRect(box)) continue;
+        for (size_t n = 0; n < enemies.size(); ++n) {
+            Enemy_Armature* enemy = enemies[n];
+            if (killedAt[n] || !enemyBoxes[n].intersectsRect(box)) continue;
             if (!CollisionShapes(*enemy, enemy->getBoundingRect()).intersects(box)) continue;
-            if (enemy->collisionWithFatalBullet(spin->damage)) killed.push_back(enemy);
+            if (enemy->collisionWithFatalBullet(spin->damage)) {
+                killedAt[n] = 1;
+                killed.push_back(enemy);
+            }
             addSpark(*this, spin->getPosition());
             isSpent = true;
             spin->removeFromParentAndCleanup(true);
