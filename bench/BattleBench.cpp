@@ -79,6 +79,40 @@ void prepareBattle(int level) {
     LoadingScene::registerPass(battleLoadingPass(level), false);
 }
 
+/// A level-`level` battle of ML with no level script (silent, seeded, one frame run); null when
+/// it cannot be made.
+MainScene* scriptlessBattle(int level) {
+    prepareBattle(level);
+    SettingsStore& settings = SettingsStore::shared();
+    settings.setBool("isInit", true);
+    settings.setBool("sound", false);
+    settings.setInt("selectPassIndex", level);
+    settings.setInt("bearIndex", 1);
+    settings.setInt("hudunNum", 0);
+    Director::instance().runWithScene(MainScene::scene());
+    warmBattleFrame();
+    MainScene* scene = mainS.get();
+    if (!scene || !scene->mainRole) return nullptr;
+    scene->unschedule(&MainScene::addEnemy);
+    return scene;
+}
+
+/// Where the n-th of 30 enemies stops: three columns, rows 30 points apart from y 450.
+Vec2 placeOfEnemy(int n) {
+    return {n % 3 == 0 ? 100.0f : n % 3 == 1 ? 240.0f : 380.0f, float(450 + (n / 3) * 30)};
+}
+
+/// 30 regular enemies, every class in turn, entering towards their places.
+std::vector<Enemy_Armature*> spawnThirty(MainScene& scene) {
+    const std::vector<std::string> classes = EnemyRoster::names();
+    std::vector<Enemy_Armature*> out;
+    for (int n = 0; n < 30; ++n) {
+        Vec2 at = placeOfEnemy(n);
+        if (Enemy_Armature* enemy = scene.spawnEnemy(classes[size_t(n) % classes.size()], &at)) out.push_back(enemy);
+    }
+    return out;
+}
+
 void BM_BattleFrame(benchmark::State& state) {
     const int character = int(state.range(0));
     Director& director = Director::instance();
@@ -121,32 +155,20 @@ BENCHMARK(BM_BattleFrame)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrame)->Name("Callgrind_BattleFrame")->DenseRange(1, 4)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 // One frame of level 5 with 30 regular enemies attacking (every class in turn, each wandering in
-// its band) and about 300 enemy projectiles in flight, no collisions: the enemies' clocks, bursts
-// and wandering, every projectile's flight, shadows and animations. The filler projectiles drift
-// slowly, so the count stays near 300 over the measured frames.
+// its band) and about 300 enemy projectiles in flight, the character holding its fire: the
+// enemies' clocks, bursts and wandering, every projectile's flight, shadows and animations, and
+// the collision tests. The filler projectiles drift slowly, so the count stays near 300 over the
+// measured frames.
 void BM_EnemyFrame(benchmark::State& state) {
     Director& director = Director::instance();
     ScratchSettings scratch;
-    prepareBattle(5);
-    SettingsStore& settings = SettingsStore::shared();
-    settings.setBool("isInit", true);
-    settings.setBool("sound", false);
-    settings.setInt("selectPassIndex", 5);
-    settings.setInt("bearIndex", 1);
-    director.runWithScene(MainScene::scene());
-    warmBattleFrame();
-    MainScene* scene = mainS.get();
+    MainScene* scene = scriptlessBattle(5);
     if (!scene) {
         state.SkipWithError("no battle");
         return;
     }
-    scene->unschedule(&MainScene::addEnemy);
-    if (scene->mainRole) scene->mainRole->stopAttack();
-    const std::vector<std::string> classes = EnemyRoster::names();
-    for (int n = 0; n < 30; ++n) {
-        Vec2 at{n % 3 == 0 ? 100.0f : n % 3 == 1 ? 240.0f : 380.0f, float(450 + (n / 3) * 30)};
-        scene->spawnEnemy(classes[size_t(n) % classes.size()], &at);
-    }
+    scene->mainRole->stopAttack();
+    spawnThirty(*scene);
     for (int f = 0; f < 300; ++f) warmBattleFrame();
     for (int n = int(scene->enemyBulletList.size()); n < 300; ++n)
         EnemyBullet8::create(scene, {float(40 + (n * 37) % 400), float(300 + (n * 53) % 500)}, float(n % 7 - 3), -0.25f);
@@ -282,31 +304,20 @@ private:
 
 /// The level-5 battle with its 30 still enemies; null when it cannot be made.
 MainScene* collisionBattle() {
-    prepareBattle(5);
-    SettingsStore& settings = SettingsStore::shared();
-    settings.setBool("isInit", true);
-    settings.setBool("sound", false);
-    settings.setInt("selectPassIndex", 5);
-    settings.setInt("bearIndex", 1);
-    settings.setInt("hudunNum", 0);
-    Director::instance().runWithScene(MainScene::scene());
-    warmBattleFrame();
-    MainScene* scene = mainS.get();
-    if (!scene || !scene->mainRole) return nullptr;
-    scene->unschedule(&MainScene::addEnemy);
+    MainScene* scene = scriptlessBattle(5);
+    if (!scene) return nullptr;
     for (int f = 0; f < 180; ++f) warmBattleFrame(); // the character flies in
     scene->pause();                                  // the scene's own timers: the bench calls the tests
     scene->mainRole->stopAttack();
     for (MainRoleBullet* bullet : scene->roleBulletList) bullet->removeSelf();
     scene->roleBulletList.clear();
-    const std::vector<std::string> classes = EnemyRoster::names();
-    for (int n = 0; n < 30; ++n) {
-        Vec2 at{n % 3 == 0 ? 100.0f : n % 3 == 1 ? 240.0f : 380.0f, float(450 + (n / 3) * 30)};
-        Enemy_Armature* enemy = scene->spawnEnemy(classes[size_t(n) % classes.size()], &at);
-        if (!enemy) return nullptr;
+    std::vector<Enemy_Armature*> enemies = spawnThirty(*scene);
+    if (enemies.size() != 30) return nullptr;
+    for (size_t n = 0; n < enemies.size(); ++n) {
+        Enemy_Armature* enemy = enemies[n];
         enemy->unscheduleAllCallbacks();
         enemy->stopAllActions();
-        enemy->setPosition(at);
+        enemy->setPosition(placeOfEnemy(int(n)));
         enemy->setScale(1); // outlines inside the boxes, so the brute force must hit the same
         enemy->hitPoints = 1 << 30;
     }
