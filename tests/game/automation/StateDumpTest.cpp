@@ -1,8 +1,8 @@
 // The state dump of a running battle: MainScene's fields by name, the actor lists with fields
 // added by registered writers, the main role; no battle for a stale mainS; the node tree's caps;
 // the settings and the effects of the frame that just ended.
-#include "game/GameHarness.h"
 #include "player/MainRole_Armature.h"
+#include "game/GameHarness.h"
 
 #include "app/GameScenes.h"
 #include "app/LoadingScene.h"
