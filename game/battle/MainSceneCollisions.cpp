@@ -4,7 +4,8 @@
 // rectangles) and takes outlines through their node-to-parent transforms only for what passed,
 // once per actor and test. The lists are walked through retained copies and what a test hits is
 // noted and erased after the walk, so no list changes while it is walked and nothing walked can
-// be freed under the walk, whatever a damage call sets off.
+// be freed under the walk, whatever a damage call sets off. (The test against the character ends
+// at its first hit, so it walks the lists as they stand and erases that one item.)
 #include "battle/MainScene.h"
 
 #include "armature/ArmatureAnimation.h"
