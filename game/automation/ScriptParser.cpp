@@ -43,7 +43,7 @@ constexpr std::array<CommandShape, 25> kCommands{{
     {"set", Op::Set, 3, "set KEY int|bool VALUE"},
     {"set-unchecked", Op::SetUnchecked, 3, "set-unchecked KEY int|bool VALUE"},
     {"screenshot", Op::Screenshot, 1, "screenshot FILE"},
-    {"dump", Op::Dump, 1, "dump FILE"},
+    {"dump", Op::Dump, 1, "dump FILE [rects]", 1},
     {"expect", Op::Expect, 3, "expect PATH OP VALUE"},
     {"wait-until", Op::WaitUntil, 4, "wait-until PATH OP VALUE MAXFRAMES"},
     {"hit", Op::Hit, 2, "hit ENEMY-INDEX DAMAGE"},
@@ -231,6 +231,11 @@ bool readArguments(const CommandShape& shape, const std::vector<std::string>& w,
             return false;
         }
         step.name = w[1];
+        if (w.size() == 3 && w[2] != "rects") {
+            error = "\"" + w[2] + "\" is not a dump flag (rects)";
+            return false;
+        }
+        step.withRects = w.size() == 3;
         return true;
     case Op::Expect:
     case Op::WaitUntil: {

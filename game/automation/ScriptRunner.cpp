@@ -1,6 +1,7 @@
 // ScriptRunner: what each command does at a frame boundary.
 #include "automation/ScriptRunner.h"
 
+#include "automation/CollisionDump.h"
 #include "automation/ScriptParser.h"
 #include "automation/StateDump.h"
 #include "base/GameClock.h"
@@ -223,7 +224,12 @@ bool ScriptRunner::run(const ScriptStep& step, uint64_t frame) {
     }
     case Op::Dump: {
         std::string error;
-        if (!StateDump::writeFile(StateDump::capture(), step.name, error)) return bad(error);
+        DumpValue dump = StateDump::capture();
+        if (step.withRects) {
+            MainScene* battle = StateDump::runningBattle();
+            dump.set("collisionRects", battle ? CollisionDump::battle(*battle) : DumpValue());
+        }
+        if (!StateDump::writeFile(dump, step.name, error)) return bad(error);
         return true;
     }
     case Op::Expect:

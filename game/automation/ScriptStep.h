@@ -56,6 +56,8 @@ struct ScriptStep {
     std::string name;
     /// set: the value is a bool.
     bool isBool = false;
+    /// dump: with the collision rectangles of every actor of the battle.
+    bool withRects = false;
     /// expect and wait-until.
     DumpCheck check;
 };

@@ -172,8 +172,12 @@ void MainScene::reStartGame() {
     setAllButtonEnable(true);
 }
 
-// Steering by keys runs first; the collision tests are the scene's timers.
-void MainScene::update(float) { steerByKeys(); }
+// Steering by keys first, then the bullets against the enemies; the other collision tests are
+// the scene's timers. The prop magnet follows the bullets' test once the props exist.
+void MainScene::update(float) {
+    steerByKeys();
+    updateRoleBulletCollisionWithEnemy();
+}
 
 void MainScene::bgMove(float) {
     if (!bgSpriteA || !bgSpriteB) return;

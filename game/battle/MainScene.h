@@ -75,6 +75,8 @@ public:
     // --- collisions ---------------------------------------------------------------------------
     /// Appends to `set` the rectangles of the contours registered for picture `name`.
     static void setRect(const std::string& name, std::vector<engine::Rect>& set);
+    /// The first part of update: the character's bullets against the enemies.
+    void updateRoleBulletCollisionWithEnemy();
     void updateCollisionWithMainRole(float dt);
     void updateCollisionWithEnemyBulletAndEnemy(float dt);
     void addluntaiyin(float dt);
@@ -86,10 +88,12 @@ public:
     void updateDunExplodeCollisionWithEnemyBullet(float dt);
     /// A boss missile's burst `area`: 10 damage to the character inside it unless invincible.
     void missileCollisionWithMainRole(const engine::Rect& area);
-    /// Boss 2's beam touched the character: it dies at once unless dead or invincible.
+    /// The boss laser touched the character: it dies at once unless dead or invincible.
     void collisionWithBossLaser();
-    /// The character can no longer be hurt (the final boss died).
+    /// Nothing can hurt the character any more (a boss calls it when it dies).
     void mainRoleWuDi();
+    /// The HUD face shows the hurt movement for six of its loops, then the normal one again.
+    void hurtFace();
     // --- HUD and controls -------------------------------------------------------------------
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);

@@ -66,16 +66,6 @@ void MainScene::bossStartAttack() {
     if (current && current->state != ENEMY_DEAD) current->startAttack();
 }
 
-// Until the collision tests are in, the two hits bosses deal to the character directly.
-void MainScene::collisionWithBossLaser() {
-    if (!mainRole || mainRole->state == MAINROLE_DEAD || mainRole->invincible) return;
-    mainRole->quickDead();
-}
-
-void MainScene::mainRoleWuDi() {
-    if (mainRole) mainRole->invincible = true;
-}
-
 // The field objects (saw blades, fans, airdrops) are not built yet: these attacks place nothing.
 void MainScene::addJuNode(const Vec2&) {}
 void MainScene::addFengShanNode(const Vec2&) {}

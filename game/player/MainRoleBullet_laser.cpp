@@ -6,6 +6,7 @@
 #include "actions/RemoveSelf.h"
 #include "actions/Sequence.h"
 #include "base/Create.h"
+#include "battle/CollisionShapes.h"
 #include "battle/MainScene.h"
 #include "cache/AnimationCache.h"
 #include "render/Renderer.h"
@@ -59,11 +60,13 @@ bool MainRoleBullet_laser::initLaser() {
 }
 
 std::vector<Rect> MainRoleBullet_laser::enemyRects(Node* enemy) {
-    return {enemy->getBoundingBox()};
+    auto* armature = static_cast<Enemy_Armature*>(enemy);
+    return CollisionShapes(*armature, armature->getBoundingRect()).rects();
 }
 
-bool MainRoleBullet_laser::hurtEnemy(Node*) {
-    return false;
+bool MainRoleBullet_laser::hurtEnemy(Node* enemy) {
+    auto* armature = static_cast<Enemy_Armature*>(enemy);
+    return armature->state != ENEMY_DEAD && armature->collisionWithFatalBullet(1);
 }
 
 void MainRoleBullet_laser::updateLaserCollisionWithEnemy(float) {

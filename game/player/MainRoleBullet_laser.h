@@ -46,11 +46,9 @@ protected:
         : scene(battle), owner(node), position_(position), permanent_(permanent) {}
 
 private:
-    /// The collision rectangles of `enemy` in the scene's space. Until the enemy classes bring
-    /// their contour rectangles (getBoundingRect), an enemy's box stands for them.
+    /// The collision rectangles of `enemy` (of enemyList) in the scene's space.
     static std::vector<engine::Rect> enemyRects(engine::Node* enemy);
-    /// One point of damage to `enemy`; true when it killed it. Filled in by the enemy classes
-    /// (not dead, then collisionWithFatalBullet(1)).
+    /// One point of damage to `enemy` (of enemyList) unless it is dead; true when it killed it.
     static bool hurtEnemy(engine::Node* enemy);
 
     engine::Vec2 position_;

@@ -103,6 +103,12 @@ TEST(ScriptParserTest, NamesFileLineAndReason) {
         "pad-b, pad-x, pad-y, pad-start, pad-select, pad-lb, pad-rb, pad-up, pad-down, pad-left, pad-right) (key NAME)");
     EXPECT_EQ(errorOf("set money float 1\n"), "s.zqs:1: \"float\" is not a type (int or bool) (set KEY int|bool VALUE)");
     EXPECT_EQ(errorOf("expect a ~ 1\n"), "s.zqs:1: \"~\" is not a comparison (one of == != < <= > >=) (expect PATH OP VALUE)");
+    EXPECT_EQ(errorOf("dump a.json all\n"), "s.zqs:1: \"all\" is not a dump flag (rects) (dump FILE [rects])");
+    std::vector<ScriptStep> dumps = parsed("dump a.json\ndump b.json rects\n");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_FALSE(dumps[0].withRects);
+    EXPECT_TRUE(dumps[1].withRects);
+    EXPECT_EQ(dumps[1].name, "b.json");
 }
 
 // `set` writes only the game's own keys, with their types; set-unchecked is the tests' way to put
@@ -147,7 +153,7 @@ TEST(ScriptParserTest, RefusesMalformedWordsAndLines) {
     EXPECT_EQ(errorOf(std::string("wait 1\nwait \0 2\n", sizeof("wait 1\nwait \0 2\n") - 1)),
               "s.zqs:2: the line holds a control character");
     EXPECT_EQ(errorOf("wait 1\x1b\n"), "s.zqs:1: the line holds a control character");
-    EXPECT_EQ(errorOf("dump \"\"\n"), "s.zqs:1: the file name is empty (dump FILE)");
+    EXPECT_EQ(errorOf("dump \"\"\n"), "s.zqs:1: the file name is empty (dump FILE [rects])");
     EXPECT_EQ(errorOf("wait 1\n" + std::string(5000, ' ') + "wait 1\n"), "s.zqs:2: the line is longer than 4096 bytes");
 }
 

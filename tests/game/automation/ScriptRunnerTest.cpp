@@ -8,6 +8,10 @@
 #include "base/GameClock.h"
 #include "ui/Button.h"
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 using namespace engine;
 using gametest::GameTest;
 
@@ -248,6 +252,29 @@ TEST_F(ScriptRunnerTest, ScriptsRunOneAfterTheOtherWithTheirOwnNames) {
     EXPECT_EQ(run("expect frame == 3\n"), V::Failed);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0], "s.zqs:1: expect frame: wanted == 3, got 2");
+}
+
+// `dump FILE rects` adds the boxes and outline rectangles of the battle's actors, placed as the
+// collision tests place them; a plain dump has none.
+TEST_F(ScriptRunnerTest, DumpWithRectsShowsTheActorsOutlines) {
+    ASSERT_TRUE(startBattle(1, 1));
+    std::string plain = dataDir_ + "/plain.json", withRects = dataDir_ + "/rects.json";
+    EXPECT_EQ(run("spawn Enemy_AnimalArmature3 240 500\nwait 1\ndump " + plain + "\ndump " + withRects + " rects\nquit\n"),
+              V::Passed);
+    auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string text = read(withRects);
+    EXPECT_EQ(read(plain).find("collisionRects"), std::string::npos);
+    size_t section = text.find("\"collisionRects\"");
+    ASSERT_NE(section, std::string::npos);
+    size_t enemy = text.find("\"Enemy_AnimalArmature3\"", section);
+    ASSERT_NE(enemy, std::string::npos);
+    size_t rects = text.find("\"rects\"", enemy);
+    ASSERT_NE(rects, std::string::npos);
+    EXPECT_LT(text.find("\"width\"", rects), text.find("]", rects)) << "the enemy's outline has rectangles";
+    EXPECT_NE(text.find("\"MainRole_AnimalArmatureML\"", section), std::string::npos);
 }
 
 } // namespace

@@ -406,6 +406,7 @@ TEST_F(EnemyTest, HitPointsComeFromTheRowTheLevelAndTheMultiplier) {
 
 TEST_F(EnemyTest, AHitToExactlyTheHitPointsKillsOnceAndOnlyOnce) {
     MainScene* scene = start(1);
+    scene->mainRole->stopAttack(); // only the test's hits
     Enemy_AnimalArmature* enemy = arrived(scene, "Enemy_AnimalArmature3", {240, 500});
     ASSERT_TRUE(enemy);
     ASSERT_EQ(enemy->hitPoints, 240);

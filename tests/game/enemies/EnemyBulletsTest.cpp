@@ -436,6 +436,7 @@ TEST_F(BattleTest, SnakeWeavesBetweenPlusAndMinus45Degrees) {
 TEST_F(BattleTest, CurveFlightEndsAfterTwoSeconds) {
     MainScene* scene = battle();
     ASSERT_TRUE(scene);
+    scene->mainRoleWuDi(); // the fan's path crosses the character
     EnemyBullet23* fan = EnemyBullet23::create(scene, {240, 820}, 0, -5);
     EnemyBullet4* thrown = EnemyBullet4::createWithShadow(scene, {200, 820}, 0, -5);
     ASSERT_TRUE(fan && thrown && thrown->shadow);

@@ -47,6 +47,7 @@ TEST(EnemyBulletUpMissileRule, LowEnoughOnlyBelow820) {
 TEST_F(BattleTest, HintThenMissileThatArmsOnlyWhenLowEnough) {
     MainScene* scene = battle();
     ASSERT_TRUE(scene);
+    scene->mainRoleWuDi(); // the missile falls through the character
     scene->soundOn = true;
     HintMissile* hint = HintMissile::create(scene, 1, {240, 850}, -18, 0.5f);
     ASSERT_TRUE(hint);

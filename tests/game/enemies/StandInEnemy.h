@@ -1,5 +1,6 @@
 // An enemy for tests of what acts on enemies (the character's homing bullets and beams): a box
-// of a given size in enemyList, no armature, no attacks; it counts the damage it takes.
+// of a given size in enemyList, no armature, no attacks; it counts the damage it takes. Its
+// outline is empty (nothing the scene tests hits it) unless it is made solid.
 #pragma once
 
 #include "battle/MainScene.h"
@@ -29,7 +30,12 @@ public:
     }
     void move(float) override {}
     void setState(enemy_state newState) override { state = newState; }
-    std::vector<engine::Rect> getBoundingRect() override { return {}; }
+    std::vector<engine::Rect> getBoundingRect() override { return outline; }
+    /// Sets the outline to the whole box (the stand-in then takes hits from the scene's tests).
+    void makeSolid() { outline = {engine::Rect({0, 0}, getContentSize())}; }
+
+    /// The collision rectangles in the stand-in's own space: none unless made solid.
+    std::vector<engine::Rect> outline;
 
     using Enemy_Armature::Enemy_Armature;
 };

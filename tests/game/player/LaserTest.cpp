@@ -39,7 +39,11 @@ protected:
         }
         return nullptr;
     }
-    Node* enemyAt(Vec2 position, Size size) { return gametest::StandInEnemy::create(scene_, position, size); }
+    Node* enemyAt(Vec2 position, Size size) {
+        auto* enemy = gametest::StandInEnemy::create(scene_, position, size);
+        enemy->makeSolid();
+        return enemy;
+    }
     MainScene* scene_ = nullptr;
     Node* owner_ = nullptr;
 };

@@ -31,6 +31,11 @@ protected:
         EXPECT_TRUE(boss);
         if (!boss) return nullptr;
         EXPECT_GE(stepUntil([&] { return boss->state == ENEMY_ATTACK && !banner(); }, 2000), 0);
+        // Only the test's hits, and a character the boss's fire cannot end.
+        if (scene->mainRole) {
+            scene->mainRole->stopAttack();
+            scene->mainRole->invincible = true;
+        }
         return boss;
     }
     BossVsLayer* banner() const {
@@ -415,6 +420,7 @@ TEST_F(BossTest, DeathHoldsTheFieldFliesOffAndDropsNoGem) {
     // Phase one, the change, phase two, then the last blow.
     EXPECT_FALSE(hit(boss, boss->hitPoints / 2 + 1));
     ASSERT_GE(stepUntil([&] { return !boss->invulnerable; }, 300), 0);
+    scene->mainRole->invincible = false; // the last blow makes it so
     EXPECT_TRUE(hit(boss, boss->hitPoints));
     EXPECT_EQ(boss->state, ENEMY_DEAD);
     EXPECT_EQ(scene->battlePhase, 5);
