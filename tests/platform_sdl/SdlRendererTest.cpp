@@ -1,5 +1,6 @@
 // The SDL renderer drawn off-screen: every draw path against a reference mapping of the picture,
 // opacity, tint, radial progress, clipping, layers under scene transitions, text and screenshots.
+#include "ExpectLogProblems.h"
 #include "SdlTestSupport.h"
 
 #include "base/Log.h"
@@ -309,6 +310,7 @@ TEST_F(RenderTest, ScreenshotWritesTheFrameAsPng) {
 }
 
 TEST_F(RenderTest, UndecodablePictureDrawsACheckerAndSaysSoOnce) {
+    ExpectLogProblems expected;
     auto path = scratch() / "zqv_broken.png";
     {
         // A valid PNG header (so the size is known) with garbage after it.

@@ -1,5 +1,6 @@
 // Registering armature files: synchronously, twice for two sheets, through the loader thread with
 // the completion on the main thread at a frame boundary, and failures that still let the game go on.
+#include "ExpectLogProblems.h"
 #include "engine/armature/ArmatureTestSupport.h"
 
 #include "director/Director.h"
@@ -37,6 +38,7 @@ TEST_F(ArmatureRegistrationTest, TwoSheetsOfOneArmatureShareOneRegistration) {
 }
 
 TEST_F(ArmatureRegistrationTest, RemovedDataStaysAliveForArmaturesThatUseIt) {
+    ExpectLogProblems expected;
     registerHero();
     Scene* scene = startScene();
     Armature* hero = Armature::create("TestHero");
@@ -56,6 +58,7 @@ TEST_F(ArmatureRegistrationTest, RemovedDataStaysAliveForArmaturesThatUseIt) {
 }
 
 TEST_F(ArmatureRegistrationTest, BrokenOrMissingDescriptionFailsWithOneMessageNamingFileAndPlace) {
+    ExpectLogProblems expected(2);
     EXPECT_FALSE(manager().addArmatureFileInfo(kHeroPicture0, kHeroSheet0, "armature/Truncated.ExportJson"));
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_NE(messages_[0].find("armature/Truncated.ExportJson:3:1:"), std::string::npos) << messages_[0];
@@ -70,6 +73,7 @@ TEST_F(ArmatureRegistrationTest, BrokenOrMissingDescriptionFailsWithOneMessageNa
 }
 
 TEST_F(ArmatureRegistrationTest, SameArmatureNameFromAnotherFileIsRefused) {
+    ExpectLogProblems expected(1);
     registerHero();
     // HeroTwin.ExportJson describes another armature that is also called "TestHero".
     EXPECT_FALSE(manager().addArmatureFileInfo("", "", "armature/HeroTwin.ExportJson"));
@@ -82,6 +86,7 @@ TEST_F(ArmatureRegistrationTest, SameArmatureNameFromAnotherFileIsRefused) {
 }
 
 TEST_F(ArmatureRegistrationTest, APictureDescribedByTwoFilesKeepsTheFirstContoursUntilThatFileGoes) {
+    ExpectLogProblems expected;
     registerHero();
     // Rival.ExportJson also describes "hero_body.png", with other contours.
     EXPECT_TRUE(manager().addArmatureFileInfo("", "", "armature/Rival.ExportJson"));
@@ -173,6 +178,7 @@ TEST_F(ArmatureAsyncTest, RequestsFinishInOrderAndASecondSheetAddsOnlyTheSheet) 
 }
 
 TEST_F(ArmatureAsyncTest, FailuresAreReportedOnceAndStillCallBack) {
+    ExpectLogProblems expected(2);
     std::vector<std::string> done;
     manager().addArmatureFileInfoAsync(kHeroPicture0, kHeroSheet0, "armature/Truncated.ExportJson",
                                        [&](float p) { done.push_back("truncated " + std::to_string(p)); });

@@ -1,4 +1,5 @@
 // Transforms, bounding boxes, child order and the enter/exit lifecycle.
+#include "ExpectLogProblems.h"
 #include "engine/EngineHarness.h"
 
 #include "director/TransitionScene.h"
@@ -115,6 +116,7 @@ TEST_F(EngineTest, LookUpByTagAndName) {
 }
 
 TEST_F(EngineTest, AChildWithAParentIsRefused) {
+    ExpectLogProblems expected(1);
     auto* p1 = Node::create();
     auto* p2 = Node::create();
     auto* c = Node::create();

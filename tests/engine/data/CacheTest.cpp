@@ -1,4 +1,5 @@
 // Files, textures, placeholders and sprite sheets: found by name, missing ones reported once.
+#include "ExpectLogProblems.h"
 #include "engine/EngineHarness.h"
 
 #include "base/Log.h"
@@ -54,6 +55,7 @@ protected:
 };
 
 TEST_F(CacheTest, MissingFileIsReportedOnceAndCreateReturnsNull) {
+    ExpectLogProblems expected;
     EXPECT_EQ(Sprite::create("nothing.png"), nullptr);
     EXPECT_EQ(Sprite::create("nothing.png"), nullptr);
     ASSERT_EQ(messages_.size(), 1u);
@@ -91,6 +93,7 @@ TEST_F(CacheTest, ImageHeadersGiveSizes) {
 }
 
 TEST_F(CacheTest, PicturesAreBoundedEachAndInTotalAndCalledTooLarge) {
+    ExpectLogProblems expected(2);
     write("huge.png", pngHeader(16384, 16384));
     EXPECT_EQ(Sprite::create("huge.png"), nullptr);
     ASSERT_EQ(messages_.size(), 1u);
@@ -153,6 +156,7 @@ TEST_F(CacheTest, PicturesAreCheckedWholeByTheValidatorsCheck) {
 }
 
 TEST_F(CacheTest, BrokenPictureIsReportedNotCrashed) {
+    ExpectLogProblems expected;
     write("bad.png", "not a picture at all");
     EXPECT_EQ(Sprite::create("bad.png"), nullptr);
     ASSERT_EQ(messages_.size(), 1u);

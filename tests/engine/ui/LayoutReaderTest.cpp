@@ -1,5 +1,6 @@
 // Loading layout files: what a good file builds, look-ups in the built tree, the reader's cache
 // and its release, and clear messages (never a crash) for broken files.
+#include "ExpectLogProblems.h"
 #include "engine/ui/UiTestSupport.h"
 
 #include "cache/SpriteFrame.h"
@@ -218,6 +219,7 @@ TEST_F(LayoutCacheTest, TreesBuiltBeforeTheReaderIsDestroyedKeepWorking) {
 // --- broken files -----------------------------------------------------------------------------
 
 TEST_F(LayoutReaderTest, BrokenFileFailsWithOneMessageNamingFileAndPlaceUntilTheReaderIsRenewed) {
+    ExpectLogProblems expected;
     const char* file = "ZQV_UI/ZQV_UI_broken.ExportJson";
     EXPECT_EQ(LayoutReader::shared().widgetFromFile(file), nullptr);
     EXPECT_EQ(LayoutReader::shared().widgetFromFile(file), nullptr);
@@ -230,6 +232,7 @@ TEST_F(LayoutReaderTest, BrokenFileFailsWithOneMessageNamingFileAndPlaceUntilThe
 }
 
 TEST_F(LayoutReaderTest, MissingFileIsReportedOnceByName) {
+    ExpectLogProblems expected;
     EXPECT_EQ(LayoutReader::shared().widgetFromFile("ZQV_UI/none.ExportJson"), nullptr);
     EXPECT_EQ(LayoutReader::shared().widgetFromFile("ZQV_UI/none.ExportJson"), nullptr);
     ASSERT_EQ(problems.size(), 1u);
@@ -237,6 +240,7 @@ TEST_F(LayoutReaderTest, MissingFileIsReportedOnceByName) {
 }
 
 TEST_F(LayoutReaderTest, MissingPictureIsReportedOnceAndItsWidgetStillExists) {
+    ExpectLogProblems expected;
     for (int i = 0; i < 2; ++i) {
         Widget* root = LayoutReader::shared().widgetFromFile("ZQV_UI/ZQV_UI_lostPicture.ExportJson");
         ASSERT_NE(root, nullptr);

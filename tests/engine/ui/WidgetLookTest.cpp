@@ -1,5 +1,6 @@
 // What widgets draw: button states and their fallbacks, pictures from files and frames, text
 // atlas glyphs, loading bar slices, labels, panel backgrounds, and cascaded opacity and colour.
+#include "ExpectLogProblems.h"
 #include "engine/ui/UiTestSupport.h"
 
 #include "cache/SpriteFrame.h"
@@ -115,6 +116,7 @@ TEST_F(WidgetLookTest, ButtonTitleIsDrawnOverThePicture) {
 }
 
 TEST_F(WidgetLookTest, MissingPictureLeavesAnEmptyButtonReportedOnce) {
+    ExpectLogProblems expected;
     Button* b = place(Button::create("nowhere.png"));
     Button* again = place(Button::create("nowhere.png"));
     ASSERT_NE(b, nullptr);
@@ -126,6 +128,7 @@ TEST_F(WidgetLookTest, MissingPictureLeavesAnEmptyButtonReportedOnce) {
 // --- image views ------------------------------------------------------------------------------
 
 TEST_F(WidgetLookTest, ImageViewFollowsItsPictureUnlessSizedAndSwitchesToFrames) {
+    ExpectLogProblems expected;
     Texture* sheet = TextureCache::shared().addImage("sheet.png");
     SpriteFrameCache::shared().addSpriteFrame(SpriteFrame::create(sheet, Rect(0, 100, 40, 44)), "XIcon_ML.png");
     ImageView* v = place(ImageView::create("face.png"));
@@ -177,6 +180,7 @@ TEST_F(WidgetLookTest, TextAtlasOnAPlaceholderStripWritesItsCharacters) {
 }
 
 TEST_F(WidgetLookTest, TextAtlasWithMissingCharMapKeepsItsTextAndSize) {
+    ExpectLogProblems expected;
     TextAtlas* atlas = place(TextAtlas::create("12", "nomap.png", 14, 20, "0"));
     ASSERT_NE(atlas, nullptr);
     atlas->setString("345");

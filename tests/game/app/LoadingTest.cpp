@@ -18,8 +18,10 @@ namespace {
 
 class LoadingTest : public GameTest {
 protected:
+    /// Runs the loading scene of `target`; a battle's (4) comes after the menus' passes, as in the game.
     LoadingScene* start(int target) {
         registerGameScenes();
+        if (target == 4) registerMenuPasses();
         Director::instance().runWithScene(LoadingScene::scene(target));
         step(1);
         return dynamic_cast<LoadingScene*>(Director::instance().getRunningScene()->getChildren().front());

@@ -61,8 +61,7 @@ TEST_F(GameTest, GlobalSetAllPausePausesAndResumesTheWholeSubtree) {
 class LifecycleTest : public GameTest {
 protected:
     void enterBattle() {
-        Director::instance().runWithScene(MainScene::scene());
-        step(1);
+        startBattle(1, 1);
         AudioEngine::shared().playBackgroundMusic("sound/passSound1.mp3", true);
     }
     GameApplication app_{[] { return Scene::create(); }};

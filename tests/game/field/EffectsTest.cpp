@@ -1,4 +1,5 @@
 // The shake action and the short-lived effects: where they go, how long they stay, their sounds.
+#include "ExpectLogProblems.h"
 #include "game/field/BattleFixture.h"
 
 #include "armature/Armature.h"
@@ -208,6 +209,7 @@ TEST_F(EffectsTest, ParticleBurstGoesAfterOneSecond) {
     EXPECT_TRUE(isChildOf(burst.get(), scene));
     step(1);
     EXPECT_FALSE(isChildOf(burst.get(), scene));
+    ExpectLogProblems missing(1);
     EXPECT_EQ(bullet_explode1::create({0, 0}, "particle/none.plist"), nullptr);
 }
 
