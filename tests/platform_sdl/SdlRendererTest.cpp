@@ -11,6 +11,7 @@
 #include "scene/Sprite.h"
 
 #include <cmath>
+#include <ostream>
 
 using namespace engine;
 using sdltest::near;
@@ -114,6 +115,10 @@ TEST_P(SpriteTransformTest, MatchesThePictureMappedThroughTheNode) {
         EXPECT_GT(checked, 100);
         EXPECT_EQ(wrong, 0) << "frame " << frame << ": " << firstWrong;
     }
+}
+
+void PrintTo(const TransformCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(DrawPaths, SpriteTransformTest, ::testing::ValuesIn(kTransformCases),

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,10 @@ TEST_P(BrokenDataFiles, FailWithFileAndPlace) {
     EXPECT_NE(error.find(GetParam().file), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().wantInError), std::string::npos) << error;
     EXPECT_EQ(SpriteFrameCache::shared().size(), 0u); // a broken sheet adds nothing
+}
+
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name << " (" << c.file << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 using namespace engine;
 using namespace engine::ui;
@@ -293,6 +294,10 @@ TEST_P(BrokenLayoutTest, FailsWithTheFileThePlaceAndTheReason) {
         EXPECT_NE(error.find(f), std::string::npos) << "missing \"" << f << "\" in: " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
     EXPECT_EQ(data.widgetCount, 0u) << "a failed parse leaves no half-read data";
+}
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

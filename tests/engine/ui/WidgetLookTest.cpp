@@ -12,6 +12,7 @@
 #include "ui/TextAtlas.h"
 
 #include <functional>
+#include <ostream>
 
 using namespace engine;
 using namespace engine::ui;
@@ -69,6 +70,10 @@ TEST_P(ButtonLookTest, ShowsThePictureOfItsState) {
 }
 
 constexpr Color3B kWhite{255, 255, 255};
+
+void PrintTo(const ButtonLookCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     States, ButtonLookTest,
@@ -218,6 +223,10 @@ TEST_P(LoadingBarLookTest, DrawsThePartOfThePictureThePercentSays) {
     EXPECT_FLOAT_EQ(quads[0].source.size.width, c.shownWidth);
     EXPECT_FLOAT_EQ(quads[0].source.origin.x, c.shownFrom);
     EXPECT_FLOAT_EQ(quads[0].world.tx, 50 + c.shownFrom);
+}
+
+void PrintTo(const BarCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.percent << "%)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Percents, LoadingBarLookTest,

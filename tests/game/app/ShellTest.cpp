@@ -11,6 +11,7 @@
 #include "cache/PlaceholderCatalog.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
+#include <ostream>
 
 using namespace engine;
 using gametest::GameTest;
@@ -168,6 +169,10 @@ TEST_P(SceneMapTest, LeadsWhereTheMapSays) {
     c.trigger();
     step(200); // through any transition
     EXPECT_EQ(gametest::runningSceneName(), c.expected);
+}
+
+void PrintTo(const FlowCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
