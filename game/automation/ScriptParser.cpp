@@ -43,7 +43,7 @@ constexpr std::array<CommandShape, 24> kCommands{{
     {"set", Op::Set, 3, "set KEY int|bool VALUE"},
     {"set-unchecked", Op::SetUnchecked, 3, "set-unchecked KEY int|bool VALUE"},
     {"screenshot", Op::Screenshot, 1, "screenshot FILE"},
-    {"dump", Op::Dump, 1, "dump FILE"},
+    {"dump", Op::Dump, 1, "dump FILE [depth N]", 2},
     {"expect", Op::Expect, 3, "expect PATH OP VALUE"},
     {"wait-until", Op::WaitUntil, 4, "wait-until PATH OP VALUE MAXFRAMES"},
     {"hit", Op::Hit, 2, "hit ENEMY-INDEX DAMAGE"},
@@ -90,6 +90,8 @@ std::string keyList() {
 
 // Frames a single wait, drag or wait-until may ask for (about 190 days of game time).
 constexpr long long kMaxFrames = 1'000'000'000;
+// Levels a dump's node tree may be cut at (deeper than any tree; 0 is not a cut).
+constexpr long long kMaxTreeDepth = 1'000'000;
 
 bool wholeNumber(const std::string& text, long long low, long long high, long long& out) {
     const char* begin = text.data();
@@ -230,7 +232,14 @@ bool readArguments(const CommandShape& shape, const std::vector<std::string>& w,
             return false;
         }
         step.name = w[1];
-        return true;
+        if (w.size() == 2) return true;
+        if (w[2] != "depth") {
+            error = "\"" + w[2] + "\" is not an option of dump (depth N)";
+            return false;
+        }
+        if (wholeNumber(w[3], 1, kMaxTreeDepth, step.number)) return true;
+        error = "\"" + w[3] + "\" is not a tree depth (1 to " + std::to_string(kMaxTreeDepth) + ")";
+        return false;
     case Op::Expect:
     case Op::WaitUntil: {
         auto check = DumpCheck::make(w[1], w[2], w[3], error);

@@ -223,7 +223,9 @@ bool ScriptRunner::run(const ScriptStep& step, uint64_t frame) {
     }
     case Op::Dump: {
         std::string error;
-        if (!StateDump::writeFile(StateDump::capture(), step.name, error)) return bad(error);
+        StateDump::Options options;
+        options.treeDepth = int(step.number);
+        if (!StateDump::writeFile(StateDump::capture(options), step.name, error)) return bad(error);
         return true;
     }
     case Op::Expect:
