@@ -98,9 +98,9 @@ tsan: deps
 	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQV_TSAN=ON -DZQV_BENCH=OFF
 	cmake --build $(TSAN_BUILD) -j$(JOBS) --target engine_tests game_tests
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	  ctest --test-dir $(TSAN_BUILD) --output-on-failure -j$(JOBS) -E '_NOT_BUILT$$|^e2e_|^sdl_'
+	  ctest --test-dir $(TSAN_BUILD) --output-on-failure -j$(JOBS) -L '^(engine|game)$$'
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	  ctest --test-dir $(TSAN_BUILD) --output-on-failure -j$(JOBS) -R '$(TSAN_LOADER_TESTS)' --repeat until-fail:$(TSAN_REPEATS)
+	  ctest --test-dir $(TSAN_BUILD) --output-on-failure -j$(JOBS) -L '^(engine|game)$$' -R '$(TSAN_LOADER_TESTS)' --repeat until-fail:$(TSAN_REPEATS)
 
 # Every loader under libFuzzer for FUZZ_SECONDS each (clang).
 fuzz: deps
