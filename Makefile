@@ -5,6 +5,7 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
@@ -19,7 +20,7 @@ PACKAGES   := $(TEST_PACKAGES)
 ZQV        := $(BUILD)/game/zqv
 PREFIX     ?= /usr/local
 
-.PHONY: all deps deps-run deps-content build build-run test run demo install sanitize fuzz content-check \
+.PHONY: all deps deps-run deps-content build build-run test run demo install sanitize tsan fuzz content-check \
         bench bench-window format format-check clean
 
 all: build
@@ -87,6 +88,20 @@ sanitize: deps
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/platform_sdl/lsan.supp ZQV_SOFTWARE_RENDER=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
+# The tests of the engine and the game under ThreadSanitizer (clang), then those that start the
+# loader thread (armature loading, the loading scene) TSAN_REPEATS times each: one of its races
+# showed only once in thousands of plain runs, and the repeats under the sanitizer find it.
+TSAN_LOADER_TESTS ?= ArmatureAsyncTest|ArmatureRegistrationTest|LoadingTest
+TSAN_REPEATS      ?= 100
+tsan: deps
+	@command -v clang++ >/dev/null || { if [ "$$(id -u)" = 0 ]; then S=""; else S="sudo -n"; fi; $$S apt-get install -y -qq clang; }
+	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQV_TSAN=ON -DZQV_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j$(JOBS) --target engine_tests game_tests
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --test-dir $(TSAN_BUILD) --output-on-failure -j$(JOBS) -L '^(engine|game)$$'
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --test-dir $(TSAN_BUILD) --output-on-failure -j$(JOBS) -L '^(engine|game)$$' -R '$(TSAN_LOADER_TESTS)' --repeat until-fail:$(TSAN_REPEATS)
+
 # Every loader under libFuzzer for FUZZ_SECONDS each (clang).
 fuzz: deps
 	@command -v clang++ >/dev/null || { if [ "$$(id -u)" = 0 ]; then S=""; else S="sudo -n"; fi; $$S apt-get install -y -qq clang; }
@@ -117,4 +132,4 @@ format-check:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -156,7 +156,7 @@ void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& imagePath,
                                                    const std::string& configPath, std::function<void(float)> done) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({imagePath, plistPath, configPath, std::move(done)});
+        queue_.push_back(std::make_shared<const Request>(Request{imagePath, plistPath, configPath, std::move(done)}));
         if (!loader_.joinable()) loader_ = std::thread([this] { loaderMain(); });
     }
     wake_.notify_one();
@@ -189,7 +189,7 @@ ArmatureDataManager::Outcome ArmatureDataManager::readAndParse(const std::string
 
 void ArmatureDataManager::loaderMain() {
     for (;;) {
-        Request request;
+        std::shared_ptr<const Request> request;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
@@ -198,11 +198,12 @@ void ArmatureDataManager::loaderMain() {
             queue_.pop_front();
             loaderBusy_ = true;
         }
-        Outcome outcome = readAndParse(request.configPath);
-        // Moved, never copied: the completion holds references (the loading scene) whose counts
-        // belong to the main thread, so this thread must neither add one nor drop one.
+        Outcome outcome = readAndParse(request->configPath);
+        // Moved, not copied: from here the task is the request's only owner, so the caller's
+        // `done` and what it captured are released on the main thread, when the task has run or
+        // Director::reset drops it, never here.
         Director::instance().performInMainThread(
-            [this, request = std::move(request), outcome = std::move(outcome)]() mutable { finishAsync(request, outcome); });
+            [this, request = std::move(request), outcome = std::move(outcome)]() mutable { finishAsync(*request, outcome); });
         {
             std::lock_guard lock(mutex_);
             loaderBusy_ = false;
@@ -213,7 +214,7 @@ void ArmatureDataManager::loaderMain() {
 }
 
 // Runs on the main thread at the start of a frame.
-void ArmatureDataManager::finishAsync(Request& request, Outcome& outcome) {
+void ArmatureDataManager::finishAsync(const Request& request, Outcome& outcome) {
     if (outcome.missing) {
         FileUtils::shared().reportMissing(request.configPath, *outcome.missing);
     } else if (!outcome.error.empty()) {

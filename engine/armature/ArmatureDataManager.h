@@ -93,7 +93,7 @@ private:
     ~ArmatureDataManager();
 
     bool registerParsed(const std::string& configPath, std::shared_ptr<const ArmatureFileData> data, std::string& error);
-    void finishAsync(Request& request, Outcome& outcome);
+    void finishAsync(const Request& request, Outcome& outcome);
     void loaderMain();
     Outcome readAndParse(const std::string& configPath) const;
 
@@ -102,7 +102,10 @@ private:
     std::map<std::string, std::shared_ptr<const ArmatureFileData>> armatures_; // by armature name
     std::map<std::string, TextureEntry> textures_;                             // by picture name
 
-    std::deque<Request> queue_;
+    // A request holds the caller's `done`, whose captures (often a RefPtr to a node, whose count is
+    // not atomic) may be copied or destroyed on the main thread only: the loader moves the shared
+    // request on into its main-thread task and never copies or drops one itself.
+    std::deque<std::shared_ptr<const Request>> queue_;
     bool loaderBusy_ = false;
     bool stopping_ = false;
     std::condition_variable wake_;

@@ -1,7 +1,8 @@
 // Where actor classes add their own fields to state dumps: every actor-list item and the
-// player's character are written with their common fields (class, position, visible), then each
-// registered writer adds what it knows (an enemy: state, hitPoints, damageTaken). The character's
-// shared fields (lives, state, fire level, shield, ...) are always written; a writer may add a
+// player's character are written with their common fields (StateDump::addNodeFields: class,
+// position, visible, rotation, scale, opacity, a player bullet's damage), then each registered
+// writer adds what it knows (an enemy: state, hitPoints, damageTaken). The character's shared
+// fields (lives, state, fire level, shield, ...) are always written; a writer may add a
 // character's own ones. A writer checks the node's class itself (dynamic_cast) and ignores the
 // others.
 #pragma once

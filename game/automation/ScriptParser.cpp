@@ -21,7 +21,8 @@ struct CommandShape {
     Op op;
     int words; // after the command word
     const char* usage;
-    int optionalWords = 0; // that may follow them
+    int optionalWords = 0;     // that may follow them
+    bool eachOptional = false; // any number of them, up to optionalWords (else all or none)
 };
 
 constexpr std::array<CommandShape, 25> kCommands{{
@@ -43,7 +44,7 @@ constexpr std::array<CommandShape, 25> kCommands{{
     {"set", Op::Set, 3, "set KEY int|bool VALUE"},
     {"set-unchecked", Op::SetUnchecked, 3, "set-unchecked KEY int|bool VALUE"},
     {"screenshot", Op::Screenshot, 1, "screenshot FILE"},
-    {"dump", Op::Dump, 1, "dump FILE [rects]", 1},
+    {"dump", Op::Dump, 1, "dump FILE [rects] [depth N]", 3, true},
     {"expect", Op::Expect, 3, "expect PATH OP VALUE"},
     {"wait-until", Op::WaitUntil, 4, "wait-until PATH OP VALUE MAXFRAMES"},
     {"hit", Op::Hit, 2, "hit ENEMY-INDEX DAMAGE"},
@@ -91,6 +92,8 @@ std::string keyList() {
 
 // Frames a single wait, drag or wait-until may ask for (about 190 days of game time).
 constexpr long long kMaxFrames = 1'000'000'000;
+// Levels a dump's node tree may be cut at (deeper than any tree; 0 is not a cut).
+constexpr long long kMaxTreeDepth = 1'000'000;
 
 bool wholeNumber(const std::string& text, long long low, long long high, long long& out) {
     const char* begin = text.data();
@@ -231,11 +234,20 @@ bool readArguments(const CommandShape& shape, const std::vector<std::string>& w,
             return false;
         }
         step.name = w[1];
-        if (w.size() == 3 && w[2] != "rects") {
-            error = "\"" + w[2] + "\" is not a dump flag (rects)";
-            return false;
+        for (size_t k = 2; k < w.size(); ++k) {
+            if (w[k] == "rects" && !step.withRects) {
+                step.withRects = true;
+            } else if (w[k] == "depth" && step.number == 0 && k + 1 < w.size()) {
+                if (!wholeNumber(w[k + 1], 1, kMaxTreeDepth, step.number)) {
+                    error = "\"" + w[k + 1] + "\" is not a tree depth (1 to " + std::to_string(kMaxTreeDepth) + ")";
+                    return false;
+                }
+                ++k;
+            } else {
+                error = "\"" + w[k] + "\" is not an option of dump (rects, depth N)";
+                return false;
+            }
         }
-        step.withRects = w.size() == 3;
         return true;
     case Op::Expect:
     case Op::WaitUntil: {
@@ -388,9 +400,11 @@ bool ScriptParser::parse(const std::string& name, std::string_view text, int sou
         }
         if (!shape) return fail("unknown command \"" + words[0] + "\"");
         int given = int(words.size()) - 1;
-        if (given != shape->words && given != shape->words + shape->optionalWords) {
+        const int most = shape->words + shape->optionalWords;
+        const bool fits = shape->eachOptional ? given >= shape->words && given <= most : given == shape->words || given == most;
+        if (!fits) {
             std::string takes = std::to_string(shape->words);
-            if (shape->optionalWords) takes += " or " + std::to_string(shape->words + shape->optionalWords);
+            if (shape->optionalWords) takes += (shape->eachOptional ? " to " : " or ") + std::to_string(most);
             return fail(words[0] + " takes " + takes + (shape->words == 1 && !shape->optionalWords ? " argument" : " arguments") +
                         ", not " + std::to_string(given) + " (" + shape->usage + ")");
         }

@@ -11,7 +11,8 @@
 //   seed S                       seeds the random streams with S now, and every later battle seed is S
 //   date Y M D                   the local date (noon) the game reads
 //   set KEY int|bool VALUE       a saved setting
-//   screenshot FILE | dump FILE
+//   screenshot FILE
+//   dump FILE [depth N]          the whole state; with depth, N levels of the node tree
 //   expect PATH OP VALUE         OP: == != < <= > >=; PATH into the state dump
 //   wait-until PATH OP VALUE MAXFRAMES
 //   hit ENEMY-INDEX DAMAGE       a hit of DAMAGE on item ENEMY-INDEX (from 0) of the battle's

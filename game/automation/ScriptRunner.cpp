@@ -224,7 +224,9 @@ bool ScriptRunner::run(const ScriptStep& step, uint64_t frame) {
     }
     case Op::Dump: {
         std::string error;
-        DumpValue dump = StateDump::capture();
+        StateDump::Options options;
+        options.treeDepth = int(step.number);
+        DumpValue dump = StateDump::capture(options);
         if (step.withRects) {
             MainScene* battle = StateDump::runningBattle();
             dump.set("collisionRects", battle ? CollisionDump::battle(*battle) : DumpValue());

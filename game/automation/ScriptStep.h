@@ -48,7 +48,7 @@ struct ScriptStep {
     /// hit: the enemy's index in enemyList.
     int index = 0;
     /// wait and drag: frames; wait-until: the most frames; seed: the seed; set: the value;
-    /// hit: the damage; boss: the boss's number.
+    /// hit: the damage; boss: the boss's number; dump: the levels of the node tree kept (0: all).
     long long number = 0;
     int year = 0, month = 0, day = 0;
     engine::KeyCode key = engine::KeyCode::None;

@@ -14,6 +14,8 @@
 #include "director/Director.h"
 #include "director/TransitionScene.h"
 #include "enemies/bosses/Boss_Armature.h"
+#include "player/MainRoleBullet.h"
+#include "player/MainRoleBullet_laser.h"
 #include "player/MainRole_Armature.h"
 #include "scene/Label.h"
 #include "scene/ProgressTimer.h"
@@ -24,7 +26,6 @@
 #include "ui/Text.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <unordered_set>
 
@@ -155,10 +156,7 @@ DumpValue audioSection() {
 
 DumpValue actorItem(const Node& node) {
     DumpValue out = DumpValue::object();
-    out.set("class", s(node.className()));
-    out.set("x", r(node.getPositionX()));
-    out.set("y", r(node.getPositionY()));
-    out.set("visible", b(node.isVisible()));
+    StateDump::addNodeFields(node, out);
     DumpRegistry::writeActor(node, out);
     return out;
 }
@@ -167,10 +165,16 @@ template <class T> DumpValue actorList(const ActorList<T>& list) {
     DumpValue out = DumpValue::object();
     out.set("length", i(static_cast<long long>(list.size())));
     DumpValue items = DumpValue::array();
-    for (size_t n = 0; n < list.size() && n < StateDump::kListItems; ++n) items.push(actorItem(*list[n]));
+    for (const Node* node : list) items.push(actorItem(*node));
     out.set("items", std::move(items));
-    if (list.size() > StateDump::kListItems) out.set("truncated", b(true));
     return out;
+}
+
+// Nodes below `node`, not counting it.
+long long descendants(const Node& node) {
+    long long count = 0;
+    for (const Node* child : node.getChildren()) count += 1 + descendants(*child);
+    return count;
 }
 
 DumpValue rects(const std::vector<engine::Rect>& set) {
@@ -201,10 +205,7 @@ std::unordered_set<const Node*> liveNodes(const MainScene& scene) {
 
 DumpValue mainRole(const MainRole_Armature& role) {
     DumpValue out = DumpValue::object();
-    out.set("class", s(role.className()));
-    out.set("x", r(role.getPositionX()));
-    out.set("y", r(role.getPositionY()));
-    out.set("visible", b(role.isVisible()));
+    StateDump::addNodeFields(role, out);
     const engine::ArmatureAnimation* animation = role.getAnimation();
     out.set("movement", s(animation ? animation->getCurrentMovementID() : ""));
     out.set("movementIndex", i(animation ? animation->getCurrentMovementIndex() : -1));
@@ -223,7 +224,6 @@ DumpValue mainRole(const MainRole_Armature& role) {
     out.set("volleyCounter", i(role.volleyCounter));
     out.set("auxCounter", i(role.auxCounter));
     out.set("attackEnabled", b(role.attackEnabled));
-    out.set("opacity", i(role.getOpacity()));
     DumpRegistry::writeMainRole(role, out);
     return out;
 }
@@ -368,30 +368,42 @@ DumpValue StateDump::battle(const MainScene& scene) {
     return out;
 }
 
-DumpValue StateDump::nodeTree(const Node& node, int depth) {
-    DumpValue out = DumpValue::object();
+void StateDump::addNodeFields(const Node& node, DumpValue& out) {
     out.set("class", s(node.className()));
-    out.set("name", s(node.getName()));
-    out.set("tag", i(node.getTag()));
     out.set("x", r(node.getPositionX()));
     out.set("y", r(node.getPositionY()));
     out.set("visible", b(node.isVisible()));
+    out.set("rotation", r(node.getRotation()));
+    out.set("scaleX", r(node.getScaleX()));
+    out.set("scaleY", r(node.getScaleY()));
+    out.set("opacity", i(node.getOpacity()));
+    if (auto* bullet = dynamic_cast<const MainRoleBullet*>(&node)) out.set("damage", i(bullet->damage));
+    if (auto* beam = dynamic_cast<const MainRoleBullet_laser*>(&node)) out.set("damage", i(beam->damage));
+}
+
+DumpValue StateDump::nodeTree(const Node& node, int depth, long long* leftOut) {
+    DumpValue out = DumpValue::object();
+    addNodeFields(node, out);
+    out.set("name", s(node.getName()));
+    out.set("tag", i(node.getTag()));
     out.set("z", i(node.getLocalZOrder()));
     if (auto* label = dynamic_cast<const engine::Label*>(&node)) out.set("text", s(label->getString()));
     const std::vector<Node*>& children = node.getChildren();
     if (children.empty()) return out;
-    if (depth <= 1) {
-        out.set("hiddenChildren", i(static_cast<long long>(children.size())));
+    if (depth == 1) {
+        long long below = descendants(node);
+        out.set("childrenLeftOut", i(static_cast<long long>(children.size())));
+        out.set("nodesLeftOut", i(below));
+        if (leftOut) *leftOut += below;
         return out;
     }
     DumpValue list = DumpValue::array();
-    for (size_t n = 0; n < children.size() && n < kTreeChildren; ++n) list.push(nodeTree(*children[n], depth - 1));
+    for (const Node* child : children) list.push(nodeTree(*child, depth > 1 ? depth - 1 : 0, leftOut));
     out.set("children", std::move(list));
-    if (children.size() > kTreeChildren) out.set("moreChildren", i(static_cast<long long>(children.size() - kTreeChildren)));
     return out;
 }
 
-DumpValue StateDump::capture() {
+DumpValue StateDump::capture(const Options& options) {
     engine::Director& director = engine::Director::instance();
     DumpValue out = DumpValue::object();
     out.set("frame", i(static_cast<long long>(director.getFrameCount())));
@@ -409,7 +421,12 @@ DumpValue StateDump::capture() {
     DumpValue menu = DumpValue::object();
     if (scene && scene->getChildrenCount() > 0) DumpRegistry::writeScene(*scene->getChildren().front(), menu);
     out.set("menu", menu.size() > 0 ? std::move(menu) : DumpValue());
-    out.set("tree", scene ? nodeTree(*scene, kTreeDepth) : DumpValue());
+    // The cut (null: none) and what it left out come before the tree they describe.
+    long long leftOut = 0;
+    DumpValue tree = scene ? nodeTree(*scene, options.treeDepth, &leftOut) : DumpValue();
+    out.set("treeDepth", options.treeDepth > 0 ? i(options.treeDepth) : DumpValue());
+    out.set("treeNodesLeftOut", i(leftOut));
+    out.set("tree", std::move(tree));
     return out;
 }
 

@@ -1,9 +1,10 @@
 // The state of the running game as a DumpValue tree, taken at a frame boundary: the frame, the
 // scene stack, the engine's pause, the process-wide flags, Global, the saved settings, the audio,
-// the battle (when one runs: MainScene's public fields by their names, the actor lists and the
-// main role), the running menu's own fields ("menu", from DumpRegistry's scene writers) and a
-// compact node tree of the running scene. Scripts read it with `expect` and
-// write it with `dump`.
+// the battle (when one runs: MainScene's public fields by their names, every item of the actor
+// lists and the main role), the running menu's own fields ("menu", from DumpRegistry's scene
+// writers) and the whole node tree of the running scene. Scripts read it with `expect` and write
+// it with `dump`; a dump may cut the tree at a depth, and then says at each cut how much it left
+// out.
 #pragma once
 
 #include "automation/DumpValue.h"
@@ -19,13 +20,15 @@ class MainScene;
 
 class StateDump {
 public:
-    /// Depth and children per node of the node tree; items per actor list.
-    static constexpr int kTreeDepth = 6;
-    static constexpr size_t kTreeChildren = 32;
-    static constexpr size_t kListItems = 500;
+    /// What a dump leaves out: by default nothing.
+    struct Options {
+        /// Levels of the node tree kept, the running scene being the first; 0 keeps every level.
+        int treeDepth = 0;
+    };
 
     /// The whole state now.
-    static DumpValue capture();
+    static DumpValue capture() { return capture(Options{}); }
+    static DumpValue capture(const Options& options);
     /// Writes `dump` as JSON to `path` (created or truncated); false with `error`.
     static bool writeFile(const DumpValue& dump, const std::string& path, std::string& error);
 
@@ -36,5 +39,11 @@ public:
     static MainScene* runningBattle();
 
     static DumpValue battle(const MainScene& scene);
-    static DumpValue nodeTree(const engine::Node& node, int depth);
+    /// `node` and the nodes below it, `depth` levels of them (0: all). A node whose children are
+    /// cut off counts them in "childrenLeftOut" and all the nodes below it in "nodesLeftOut";
+    /// `leftOut` (when given) adds up the latter.
+    static DumpValue nodeTree(const engine::Node& node, int depth = 0, long long* leftOut = nullptr);
+    /// The fields every dumped node has: class, position, visible, rotation, scale, opacity, and
+    /// the damage of a node that deals one (the player's bullets and beam).
+    static void addNodeFields(const engine::Node& node, DumpValue& out);
 };

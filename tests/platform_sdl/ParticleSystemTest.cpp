@@ -1,5 +1,6 @@
 // Particle files and emitters: parse errors name the place, fixed seeds give fixed particles,
 // durations stop emission, auto-remove, caps; and the streak behind a moving node.
+#include "ExpectLogProblems.h"
 #include "SdlTestSupport.h"
 
 #include "base/Log.h"
@@ -167,6 +168,7 @@ TEST_F(ParticleTest, FreeParticlesStayBehindAMovingEmitterRelativeOnesFollow) {
 }
 
 TEST_F(ParticleTest, MissingAndMalformedFilesAreReportedOnce) {
+    ExpectLogProblems expected;
     int errors = 0;
     setLogSink([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
     EXPECT_EQ(ParticleSystem::create("particle/none.plist"), nullptr);

@@ -1,5 +1,6 @@
 // The SDL_mixer audio backend over SDL's dummy audio driver: missing files are silent and named
 // once; blips stand in for missing effects.
+#include "ExpectLogProblems.h"
 #include "base/Log.h"
 #include "files/FileUtils.h"
 #include "platform/sdl/SdlAudioBackend.h"
@@ -71,6 +72,7 @@ TEST_F(SdlAudioTest, BlipsPlayForMissingEffects) {
 }
 
 TEST_F(SdlAudioTest, UnreadableFileIsNamedOnce) {
+    ExpectLogProblems expected;
     auto audio = SdlAudioBackend::open(false);
     ASSERT_TRUE(audio);
     audio->preloadEffect("particle/sparks.plist"); // exists, but is no sound

@@ -1,5 +1,6 @@
 // The SDL renderer drawn off-screen: every draw path against a reference mapping of the picture,
 // opacity, tint, radial progress, clipping, layers under scene transitions, text and screenshots.
+#include "ExpectLogProblems.h"
 #include "SdlTestSupport.h"
 
 #include "base/Log.h"
@@ -10,6 +11,7 @@
 #include "scene/Sprite.h"
 
 #include <cmath>
+#include <ostream>
 
 using namespace engine;
 using sdltest::near;
@@ -113,6 +115,10 @@ TEST_P(SpriteTransformTest, MatchesThePictureMappedThroughTheNode) {
         EXPECT_GT(checked, 100);
         EXPECT_EQ(wrong, 0) << "frame " << frame << ": " << firstWrong;
     }
+}
+
+void PrintTo(const TransformCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(DrawPaths, SpriteTransformTest, ::testing::ValuesIn(kTransformCases),
@@ -312,6 +318,7 @@ TEST_F(RenderTest, ScreenshotWritesTheFrameAsPng) {
 }
 
 TEST_F(RenderTest, UndecodablePictureDrawsACheckerAndSaysSoOnce) {
+    ExpectLogProblems expected;
     auto path = scratch() / "zqv_broken.png";
     {
         // A valid PNG header (so the size is known) with garbage after it.

@@ -1,5 +1,6 @@
 // What an armature shows: geometry from the data, bone pictures, keyframe interpolation on the
 // bone sprites, cascaded fades and tints, and what is drawn for each frame.
+#include "ExpectLogProblems.h"
 #include "engine/armature/ArmatureTestSupport.h"
 
 #include "director/Director.h"
@@ -165,6 +166,7 @@ TEST_F(ArmatureDrawingTest, BlendEasesFromTheCurrentPose) {
 }
 
 TEST_F(ArmatureDrawingTest, MissingPictureDrawsNothingForThatBoneWithOneMessage) {
+    ExpectLogProblems expected;
     // Patchy: bone "ok" shows a frame of the hero's sheet, bone "gone" a picture that exists nowhere.
     ASSERT_TRUE(ArmatureDataManager::shared().addArmatureFileInfo("", "", "armature/Patchy.ExportJson"));
     for (int i = 0; i < 2; ++i) {
@@ -186,6 +188,7 @@ TEST_F(ArmatureDrawingTest, MissingPictureDrawsNothingForThatBoneWithOneMessage)
 }
 
 TEST_F(ArmatureDrawingTest, UnknownArmatureNameGivesNullWithOneMessage) {
+    ExpectLogProblems expected(1);
     EXPECT_EQ(Armature::create("NoSuchArmature"), nullptr);
     EXPECT_EQ(Armature::create("NoSuchArmature"), nullptr);
     EXPECT_EQ(messagesWith("NoSuchArmature"), 1u);

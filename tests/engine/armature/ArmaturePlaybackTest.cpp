@@ -2,6 +2,7 @@
 // events arrive. The hero fixture's movements: "run" (10 frames, looping, events step@0, mid@5,
 // loopEnd@10), "attack" (6 frames, once, events collision1@2, collision2@4, notCollision@4),
 // "dead" (20), "ready" (4), "charge" (10, blend 4).
+#include "ExpectLogProblems.h"
 #include "engine/armature/ArmatureTestSupport.h"
 
 #include "director/Director.h"
@@ -148,6 +149,7 @@ TEST_F(ArmaturePlaybackTest, PlayWithIndexCountsMovementsInFileOrder) {
 }
 
 TEST_F(ArmaturePlaybackTest, UnknownMovementsAreReportedOnceAndChangeNothing) {
+    ExpectLogProblems expected;
     ArmatureAnimation* animation = hero_->getAnimation();
     animation->play("run");
     step(3);

@@ -1,9 +1,11 @@
 // Registering armature files: synchronously, twice for two sheets, through the loader thread with
 // the completion on the main thread at a frame boundary, and failures that still let the game go on.
+#include "ExpectLogProblems.h"
 #include "engine/armature/ArmatureTestSupport.h"
 
 #include "director/Director.h"
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +39,7 @@ TEST_F(ArmatureRegistrationTest, TwoSheetsOfOneArmatureShareOneRegistration) {
 }
 
 TEST_F(ArmatureRegistrationTest, RemovedDataStaysAliveForArmaturesThatUseIt) {
+    ExpectLogProblems expected;
     registerHero();
     Scene* scene = startScene();
     Armature* hero = Armature::create("TestHero");
@@ -56,6 +59,7 @@ TEST_F(ArmatureRegistrationTest, RemovedDataStaysAliveForArmaturesThatUseIt) {
 }
 
 TEST_F(ArmatureRegistrationTest, BrokenOrMissingDescriptionFailsWithOneMessageNamingFileAndPlace) {
+    ExpectLogProblems expected(2);
     EXPECT_FALSE(manager().addArmatureFileInfo(kHeroPicture0, kHeroSheet0, "armature/Truncated.ExportJson"));
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_NE(messages_[0].find("armature/Truncated.ExportJson:3:1:"), std::string::npos) << messages_[0];
@@ -70,6 +74,7 @@ TEST_F(ArmatureRegistrationTest, BrokenOrMissingDescriptionFailsWithOneMessageNa
 }
 
 TEST_F(ArmatureRegistrationTest, SameArmatureNameFromAnotherFileIsRefused) {
+    ExpectLogProblems expected(1);
     registerHero();
     // HeroTwin.ExportJson describes another armature that is also called "TestHero".
     EXPECT_FALSE(manager().addArmatureFileInfo("", "", "armature/HeroTwin.ExportJson"));
@@ -82,6 +87,7 @@ TEST_F(ArmatureRegistrationTest, SameArmatureNameFromAnotherFileIsRefused) {
 }
 
 TEST_F(ArmatureRegistrationTest, APictureDescribedByTwoFilesKeepsTheFirstContoursUntilThatFileGoes) {
+    ExpectLogProblems expected;
     registerHero();
     // Rival.ExportJson also describes "hero_body.png", with other contours.
     EXPECT_TRUE(manager().addArmatureFileInfo("", "", "armature/Rival.ExportJson"));
@@ -173,6 +179,7 @@ TEST_F(ArmatureAsyncTest, RequestsFinishInOrderAndASecondSheetAddsOnlyTheSheet) 
 }
 
 TEST_F(ArmatureAsyncTest, FailuresAreReportedOnceAndStillCallBack) {
+    ExpectLogProblems expected(2);
     std::vector<std::string> done;
     manager().addArmatureFileInfoAsync(kHeroPicture0, kHeroSheet0, "armature/Truncated.ExportJson",
                                        [&](float p) { done.push_back("truncated " + std::to_string(p)); });
@@ -184,6 +191,49 @@ TEST_F(ArmatureAsyncTest, FailuresAreReportedOnceAndStillCallBack) {
     EXPECT_EQ(messagesWith("armature/Truncated.ExportJson:3:1:"), 1u);
     EXPECT_EQ(messagesWith("armature/Absent.ExportJson"), 1u);
     EXPECT_TRUE(SpriteFrameCache::shared().hasSpriteFrame("hero_body.png"));
+}
+
+// What a completion captures is often a RefPtr to a node, whose count is not atomic: a copy or
+// a release on the loader thread races with the main thread's own (the loading scene's rare
+// crash). The witness counts every copy, move and destruction made off the main thread.
+struct ThreadWitness {
+    explicit ThreadWitness(std::atomic<int>* offMain) : offMain_(offMain) {}
+    ThreadWitness(const ThreadWitness& other) : offMain_(other.offMain_) { note(); }
+    ThreadWitness(ThreadWitness&& other) noexcept : offMain_(other.offMain_) { note(); }
+    ThreadWitness& operator=(const ThreadWitness&) = delete;
+    ~ThreadWitness() { note(); }
+    void note() const {
+        if (std::this_thread::get_id() != mainThread()) ++*offMain_;
+    }
+    static std::thread::id mainThread() {
+        static const std::thread::id id = std::this_thread::get_id();
+        return id;
+    }
+
+private:
+    std::atomic<int>* offMain_;
+};
+
+TEST_F(ArmatureAsyncTest, ACompletionAndWhatItCapturesAreCopiedAndReleasedOnTheMainThreadOnly) {
+    ThreadWitness::mainThread();
+    std::atomic<int> offMain{0};
+    int ran = 0;
+    {
+        ThreadWitness witness(&offMain);
+        manager().addArmatureFileInfoAsync(kHeroPicture0, kHeroSheet0, kHeroConfig, [witness, &ran](float) { ++ran; });
+        // A second one whose completion Director::reset drops before it runs.
+        manager().addArmatureFileInfoAsync("", "", "armature/Patchy.ExportJson", [witness, &ran](float) { ++ran; });
+    }
+    manager().waitForLoader();
+    ASSERT_EQ(offMain, 0);
+    stepFrame();
+    EXPECT_EQ(ran, 2);
+    manager().addArmatureFileInfoAsync("", "", "armature/Rival.ExportJson",
+                                       [witness = ThreadWitness(&offMain), &ran](float) { ++ran; });
+    manager().waitForLoader();
+    Director::instance().reset();
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(offMain, 0);
 }
 
 TEST_F(ArmatureAsyncTest, LoaderAndMainThreadShareTheRegistrySafely) {

@@ -28,6 +28,7 @@
 #include "scene/Sprite.h"
 
 #include <functional>
+#include <ostream>
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -55,6 +56,10 @@ TEST_P(ActionEndTest, EndsOnTheFrameItsDurationSays) {
         ++frames;
     }
     EXPECT_EQ(frames, GetParam().expectedFrames);
+}
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.expectedFrames << " frames)";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,10 +1,12 @@
 // Transforms, bounding boxes, child order and the enter/exit lifecycle.
+#include "ExpectLogProblems.h"
 #include "engine/EngineHarness.h"
 
 #include "director/TransitionScene.h"
 #include "scene/Layer.h"
 #include "scene/Node.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,7 @@ TEST_F(EngineTest, LookUpByTagAndName) {
 }
 
 TEST_F(EngineTest, AChildWithAParentIsRefused) {
+    ExpectLogProblems expected(1);
     auto* p1 = Node::create();
     auto* p2 = Node::create();
     auto* c = Node::create();
@@ -207,9 +210,38 @@ TEST_P(TransitionKinds, LastsItsDurationWithBothScenesAliveAndInputBlocked) {
     EXPECT_EQ(touches, 1);
 }
 
+} // namespace
+
+// gtest finds a parameter's printer beside its type.
+namespace engine {
+void PrintTo(TransitionScene::Kind kind, std::ostream* os) {
+    switch (kind) {
+    case TransitionScene::Kind::None:
+        *os << "None";
+        return;
+    case TransitionScene::Kind::Fade:
+        *os << "Fade";
+        return;
+    case TransitionScene::Kind::FadeTilesBottomLeft:
+        *os << "FadeTilesBottomLeft";
+        return;
+    case TransitionScene::Kind::FadeTilesTopRight:
+        *os << "FadeTilesTopRight";
+        return;
+    case TransitionScene::Kind::ProgressOutIn:
+        *os << "ProgressOutIn";
+        return;
+    }
+    *os << "Kind" << int(kind);
+}
+} // namespace engine
+
+namespace {
+
 INSTANTIATE_TEST_SUITE_P(All, TransitionKinds,
                          ::testing::Values(TransitionScene::Kind::Fade, TransitionScene::Kind::FadeTilesBottomLeft,
-                                           TransitionScene::Kind::FadeTilesTopRight, TransitionScene::Kind::ProgressOutIn));
+                                           TransitionScene::Kind::FadeTilesTopRight, TransitionScene::Kind::ProgressOutIn),
+                         [](const auto& p) { return ::testing::PrintToString(p.param); });
 
 TEST_F(EngineTest, ReleasePoolFreesUnownedObjectsAtTheEndOfTheFrame) {
     int destroyed = 0;

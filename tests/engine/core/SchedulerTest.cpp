@@ -4,6 +4,7 @@
 #include "base/RefPtr.h"
 #include "scene/Node.h"
 
+#include <ostream>
 #include <vector>
 
 using namespace engine;
@@ -50,6 +51,10 @@ std::vector<int> fractional() {
         }
     }
     return out;
+}
+
+void PrintTo(const TimerCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

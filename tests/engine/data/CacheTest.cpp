@@ -1,4 +1,5 @@
 // Files, textures, placeholders and sprite sheets: found by name, missing ones reported once.
+#include "ExpectLogProblems.h"
 #include "engine/EngineHarness.h"
 
 #include "base/Log.h"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,7 @@ protected:
 };
 
 TEST_F(CacheTest, MissingFileIsReportedOnceAndCreateReturnsNull) {
+    ExpectLogProblems expected;
     EXPECT_EQ(Sprite::create("nothing.png"), nullptr);
     EXPECT_EQ(Sprite::create("nothing.png"), nullptr);
     ASSERT_EQ(messages_.size(), 1u);
@@ -91,6 +94,7 @@ TEST_F(CacheTest, ImageHeadersGiveSizes) {
 }
 
 TEST_F(CacheTest, PicturesAreBoundedEachAndInTotalAndCalledTooLarge) {
+    ExpectLogProblems expected(2);
     write("huge.png", pngHeader(16384, 16384));
     EXPECT_EQ(Sprite::create("huge.png"), nullptr);
     ASSERT_EQ(messages_.size(), 1u);
@@ -153,6 +157,7 @@ TEST_F(CacheTest, PicturesAreCheckedWholeByTheValidatorsCheck) {
 }
 
 TEST_F(CacheTest, BrokenPictureIsReportedNotCrashed) {
+    ExpectLogProblems expected;
     write("bad.png", "not a picture at all");
     EXPECT_EQ(Sprite::create("bad.png"), nullptr);
     ASSERT_EQ(messages_.size(), 1u);
@@ -207,6 +212,10 @@ TEST_P(BrokenDataFiles, FailWithFileAndPlace) {
     EXPECT_NE(error.find(GetParam().file), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().wantInError), std::string::npos) << error;
     EXPECT_EQ(SpriteFrameCache::shared().size(), 0u); // a broken sheet adds nothing
+}
+
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name << " (" << c.file << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(

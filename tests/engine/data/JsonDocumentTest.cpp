@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using engine::JsonDocument;
@@ -22,6 +23,10 @@ TEST_P(JsonRejects, WithFileLineColumnAndReason) {
     EXPECT_FALSE(doc.parse(GetParam().text, "t.json"));
     EXPECT_NE(doc.error().find(GetParam().wantInError), std::string::npos) << doc.error();
     EXPECT_EQ(doc.error().rfind("t.json:", 0), 0u) << doc.error();
+}
+
+void PrintTo(const BadJson& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 // Tests of the settings store: values, the single-instance lock, failed writes, unusable locations,
 // recovery from damaged files, and durability of every set against SIGKILL.
 #include "settings/SettingsStore.h"
+#include "ExpectLogProblems.h"
 
 #include "base/Log.h"
 
@@ -253,6 +254,7 @@ TEST(SettingsStore, DefaultDataDirectoryFollowsXdgRules) {
 }
 
 TEST(SettingsStore, SecondStoreInSameProcessIsRefusedUntilFirstCloses) {
+    ExpectLogProblems expected;
     ScratchDir scratch;
     {
         SettingsStore first;
@@ -400,6 +402,7 @@ TEST(SettingsStore, FullDiskIsNamedAndKeepsEveryStoredValue) {
 }
 
 TEST(SettingsStore, ValuesOfTheWrongTypeReadAsTheDefaultAndAreReportedOnce) {
+    ExpectLogProblems expected;
     // A file from before seals, edited by hand: every stored value that is not a whole number in the
     // int range is reported at open and reads as the caller's default; the good ones stay.
     ScratchDir scratch;
@@ -798,6 +801,8 @@ TEST_P(SettingsRecovery, OpensWithBestAvailableValues) {
     const std::optional<std::string> damagedFile = readFile(file);
     const std::optional<std::string> damagedWal = readFile(file + "-wal");
 
+    // A recovery, or a foreign -wal set aside, is said in one line.
+    ExpectLogProblems expected(damage.movedAside || damage.keptStatus != OpenStatus::Ok ? 1 : 0);
     LogCapture log;
     SettingsStore store;
     const SettingsStore::OpenResult result = store.open(dir);
@@ -861,6 +866,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsRecovery, ::testing::Combine(::testin
                          });
 
 TEST(SettingsRecoveryRules, EarlierDamagedFilesAreNeverOverwritten) {
+    ExpectLogProblems expected;
     ScratchDir scratch;
     const std::string dir = scratch.sub("data");
     const std::string file = dir + "/settings.sqlite";
@@ -877,6 +883,7 @@ TEST(SettingsRecoveryRules, EarlierDamagedFilesAreNeverOverwritten) {
 }
 
 TEST(SettingsRecoveryRules, DamagedBackupIsAlsoKeptAside) {
+    ExpectLogProblems expected;
     ScratchDir scratch;
     const std::string dir = scratch.sub("data");
     const std::string file = dir + "/settings.sqlite";
@@ -897,6 +904,7 @@ TEST(SettingsRecoveryRules, DamagedBackupIsAlsoKeptAside) {
 }
 
 TEST(SettingsRecoveryRules, MissingFileIsRestoredFromBackup) {
+    ExpectLogProblems expected;
     // What a kill between moving a damaged file aside and restoring the backup leaves behind.
     ScratchDir scratch;
     const std::string dir = scratch.sub("data");
@@ -913,6 +921,7 @@ TEST(SettingsRecoveryRules, MissingFileIsRestoredFromBackup) {
 }
 
 TEST(SettingsRecoveryRules, LeftoverWalIsNeverPairedWithAnotherFile) {
+    ExpectLogProblems expected;
     // A -wal whose file is gone must not be replayed onto the restored backup.
     ScratchDir scratch;
     const std::string dir = scratch.sub("data");

@@ -1,5 +1,6 @@
 // Loading layout files: what a good file builds, look-ups in the built tree, the reader's cache
 // and its release, and clear messages (never a crash) for broken files.
+#include "ExpectLogProblems.h"
 #include "engine/ui/UiTestSupport.h"
 
 #include "cache/SpriteFrame.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 using namespace engine;
 using namespace engine::ui;
@@ -218,6 +220,7 @@ TEST_F(LayoutCacheTest, TreesBuiltBeforeTheReaderIsDestroyedKeepWorking) {
 // --- broken files -----------------------------------------------------------------------------
 
 TEST_F(LayoutReaderTest, BrokenFileFailsWithOneMessageNamingFileAndPlaceUntilTheReaderIsRenewed) {
+    ExpectLogProblems expected;
     const char* file = "ZQV_UI/ZQV_UI_broken.ExportJson";
     EXPECT_EQ(LayoutReader::shared().widgetFromFile(file), nullptr);
     EXPECT_EQ(LayoutReader::shared().widgetFromFile(file), nullptr);
@@ -230,6 +233,7 @@ TEST_F(LayoutReaderTest, BrokenFileFailsWithOneMessageNamingFileAndPlaceUntilThe
 }
 
 TEST_F(LayoutReaderTest, MissingFileIsReportedOnceByName) {
+    ExpectLogProblems expected;
     EXPECT_EQ(LayoutReader::shared().widgetFromFile("ZQV_UI/none.ExportJson"), nullptr);
     EXPECT_EQ(LayoutReader::shared().widgetFromFile("ZQV_UI/none.ExportJson"), nullptr);
     ASSERT_EQ(problems.size(), 1u);
@@ -237,6 +241,7 @@ TEST_F(LayoutReaderTest, MissingFileIsReportedOnceByName) {
 }
 
 TEST_F(LayoutReaderTest, MissingPictureIsReportedOnceAndItsWidgetStillExists) {
+    ExpectLogProblems expected;
     for (int i = 0; i < 2; ++i) {
         Widget* root = LayoutReader::shared().widgetFromFile("ZQV_UI/ZQV_UI_lostPicture.ExportJson");
         ASSERT_NE(root, nullptr);
@@ -289,6 +294,10 @@ TEST_P(BrokenLayoutTest, FailsWithTheFileThePlaceAndTheReason) {
         EXPECT_NE(error.find(f), std::string::npos) << "missing \"" << f << "\" in: " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
     EXPECT_EQ(data.widgetCount, 0u) << "a failed parse leaves no half-read data";
+}
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

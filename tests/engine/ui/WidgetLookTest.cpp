@@ -1,5 +1,6 @@
 // What widgets draw: button states and their fallbacks, pictures from files and frames, text
 // atlas glyphs, loading bar slices, labels, panel backgrounds, and cascaded opacity and colour.
+#include "ExpectLogProblems.h"
 #include "engine/ui/UiTestSupport.h"
 
 #include "cache/SpriteFrame.h"
@@ -11,6 +12,7 @@
 #include "ui/TextAtlas.h"
 
 #include <functional>
+#include <ostream>
 
 using namespace engine;
 using namespace engine::ui;
@@ -69,6 +71,10 @@ TEST_P(ButtonLookTest, ShowsThePictureOfItsState) {
 
 constexpr Color3B kWhite{255, 255, 255};
 
+void PrintTo(const ButtonLookCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     States, ButtonLookTest,
     ::testing::Values(ButtonLookCase{"Normal", [](Button*) {}, false, "btn_n.png", kWhite},
@@ -115,6 +121,7 @@ TEST_F(WidgetLookTest, ButtonTitleIsDrawnOverThePicture) {
 }
 
 TEST_F(WidgetLookTest, MissingPictureLeavesAnEmptyButtonReportedOnce) {
+    ExpectLogProblems expected;
     Button* b = place(Button::create("nowhere.png"));
     Button* again = place(Button::create("nowhere.png"));
     ASSERT_NE(b, nullptr);
@@ -126,6 +133,7 @@ TEST_F(WidgetLookTest, MissingPictureLeavesAnEmptyButtonReportedOnce) {
 // --- image views ------------------------------------------------------------------------------
 
 TEST_F(WidgetLookTest, ImageViewFollowsItsPictureUnlessSizedAndSwitchesToFrames) {
+    ExpectLogProblems expected;
     Texture* sheet = TextureCache::shared().addImage("sheet.png");
     SpriteFrameCache::shared().addSpriteFrame(SpriteFrame::create(sheet, Rect(0, 100, 40, 44)), "XIcon_ML.png");
     ImageView* v = place(ImageView::create("face.png"));
@@ -177,6 +185,7 @@ TEST_F(WidgetLookTest, TextAtlasOnAPlaceholderStripWritesItsCharacters) {
 }
 
 TEST_F(WidgetLookTest, TextAtlasWithMissingCharMapKeepsItsTextAndSize) {
+    ExpectLogProblems expected;
     TextAtlas* atlas = place(TextAtlas::create("12", "nomap.png", 14, 20, "0"));
     ASSERT_NE(atlas, nullptr);
     atlas->setString("345");
@@ -214,6 +223,10 @@ TEST_P(LoadingBarLookTest, DrawsThePartOfThePictureThePercentSays) {
     EXPECT_FLOAT_EQ(quads[0].source.size.width, c.shownWidth);
     EXPECT_FLOAT_EQ(quads[0].source.origin.x, c.shownFrom);
     EXPECT_FLOAT_EQ(quads[0].world.tx, 50 + c.shownFrom);
+}
+
+void PrintTo(const BarCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.percent << "%)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Percents, LoadingBarLookTest,

@@ -8,6 +8,7 @@
 #include "ui/Panel.h"
 
 #include <functional>
+#include <ostream>
 
 using namespace engine;
 using namespace engine::ui;
@@ -167,6 +168,10 @@ TEST_P(WidgetSwallowTest, OnlyAnActiveWidgetUnderTheFingerKeepsTheTouchFromTheLa
 }
 
 const std::vector<std::string> kOkTapped{"ok.Began", "ok.Ended"};
+
+void PrintTo(const SwallowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WidgetSwallowTest,

@@ -9,6 +9,7 @@
 #include "ui/Widget.h"
 
 #include <cstdlib>
+#include <ostream>
 #include <set>
 
 using namespace engine;
@@ -18,8 +19,10 @@ namespace {
 
 class LoadingTest : public GameTest {
 protected:
+    /// Runs the loading scene of `target`; a battle's (4) comes after the menus' passes, as in the game.
     LoadingScene* start(int target) {
         registerGameScenes();
+        if (target == 4) registerMenuPasses();
         Director::instance().runWithScene(LoadingScene::scene(target));
         step(1);
         return dynamic_cast<LoadingScene*>(Director::instance().getRunningScene()->getChildren().front());
@@ -111,6 +114,10 @@ TEST_P(BattleListTest, RegistersTheLevelsArmaturesInOrderThenTheOwl) {
     EXPECT_EQ(pass.last.name, "ZQV_Animal_Armature2");
 }
 
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << "level " << c.level;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Levels, BattleListTest,
     ::testing::Values(LevelCase{1, {"ZQV_Enemy_AnimalArmature9", "ZQV_Enemy_AnimalArmature1"}, {"ZQV_Boos_Armature1"}},
@@ -118,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{3, {"ZQV_Effect_Airdrop_Armature", "ZQV_Enemy_AnimalArmature13"}, {"ZQV_Boos_Armature5"}},
                       LevelCase{4, {"ZQV_Enemy_AnimalArmature13", "ZQV_Enemy_AnimalArmature1"}, {"ZQV_Boos_Armature4"}},
                       LevelCase{5, {"ZQV_Effect_Airdrop_Armature", "ZQV_Effect_Laser_Armature1"}, {"ZQV_Enemy_AnimalArmature10"}},
-                      LevelCase{6, {"ZQV_Effect_Laser_Armature1", "ZQV_Boos_Armature1"}, {"ZQV_Boos_Armature6"}}));
+                      LevelCase{6, {"ZQV_Effect_Laser_Armature1", "ZQV_Boos_Armature1"}, {"ZQV_Boos_Armature6"}}),
+    [](const auto& p) { return "Level" + std::to_string(p.param.level); });
 
 TEST(BattleList, TwoSheetBossesAndOutOfRangeLevels) {
     EXPECT_EQ(battleLoadingPass(1).steps[0].armatures.back().sheets, 2);

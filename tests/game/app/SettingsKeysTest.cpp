@@ -1,5 +1,6 @@
 // Saved values outside the game's ranges: each is reported once, naming the key and the value,
 // and the battle uses the nearest valid value or the default, never the stored one.
+#include "ExpectLogProblems.h"
 #include "game/field/BattleFixture.h"
 
 #include "app/SettingsKeys.h"
@@ -97,6 +98,7 @@ const StoredCase kCases[] = {
 TEST_F(SettingsRangeTest, AStoredValueOutOfRangeIsReportedOnceAndTheBattleUsesAValidOne) {
     for (const StoredCase& c : kCases) {
         SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+        ExpectLogProblems expected(1);
         settings().close();
         std::string dir = dataDir_ + "/" + c.key + std::to_string(c.stored);
         ASSERT_EQ(settings().open(dir).status, SettingsStore::OpenStatus::Ok);

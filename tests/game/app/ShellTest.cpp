@@ -11,6 +11,7 @@
 #include "cache/PlaceholderCatalog.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
+#include <ostream>
 
 using namespace engine;
 using gametest::GameTest;
@@ -61,8 +62,7 @@ TEST_F(GameTest, GlobalSetAllPausePausesAndResumesTheWholeSubtree) {
 class LifecycleTest : public GameTest {
 protected:
     void enterBattle() {
-        Director::instance().runWithScene(MainScene::scene());
-        step(1);
+        startBattle(1, 1);
         AudioEngine::shared().playBackgroundMusic("sound/passSound1.mp3", true);
     }
     GameApplication app_{[] { return Scene::create(); }};
@@ -169,6 +169,10 @@ TEST_P(SceneMapTest, LeadsWhereTheMapSays) {
     c.trigger();
     step(200); // through any transition
     EXPECT_EQ(gametest::runningSceneName(), c.expected);
+}
+
+void PrintTo(const FlowCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -51,8 +51,9 @@ TEST(ScriptParserTest, ReadsEveryCommand) {
                         "dump out.json\n"
                         "expect battle.mainRole.x >= 100\n"
                         "wait-until scene.class == MainScene 600\n"
-                        "quit\n");
-    ASSERT_EQ(steps.size(), 22u);
+                        "quit\n"
+                        "dump small.json depth 3\n");
+    ASSERT_EQ(steps.size(), 23u);
     EXPECT_EQ(steps[0].op, Op::Wait);
     EXPECT_EQ(steps[0].number, 10);
     EXPECT_EQ(steps[0].line, 3);
@@ -79,10 +80,14 @@ TEST(ScriptParserTest, ReadsEveryCommand) {
     EXPECT_TRUE(steps[16].isBool);
     EXPECT_EQ(steps[16].number, 0);
     EXPECT_EQ(steps[17].name, "shots/a b.png");
+    EXPECT_EQ(steps[18].op, Op::Dump);
+    EXPECT_EQ(steps[18].number, 0); // the whole tree
     EXPECT_EQ(steps[19].check.text(), "battle.mainRole.x >= 100");
     EXPECT_EQ(steps[20].op, Op::WaitUntil);
     EXPECT_EQ(steps[20].number, 600);
     EXPECT_EQ(steps[21].op, Op::Quit);
+    EXPECT_EQ(steps[22].name, "small.json");
+    EXPECT_EQ(steps[22].number, 3);
 }
 
 TEST(ScriptParserTest, AcceptsWindowsLineEndsAndTabs) {
@@ -96,6 +101,12 @@ TEST(ScriptParserTest, NamesFileLineAndReason) {
     EXPECT_EQ(errorOf("tap 1 2 3\n"), "s.zqs:1: tap takes 2 arguments, not 3 (tap X Y)");
     EXPECT_EQ(errorOf("quit now\n"), "s.zqs:1: quit takes 0 arguments, not 1 (quit)");
     EXPECT_EQ(errorOf("wait\n"), "s.zqs:1: wait takes 1 argument, not 0 (wait FRAMES)");
+    EXPECT_EQ(errorOf("dump a.json depth\n"),
+              "s.zqs:1: \"depth\" is not an option of dump (rects, depth N) (dump FILE [rects] [depth N])");
+    EXPECT_EQ(errorOf("dump a.json levels 2\n"),
+              "s.zqs:1: \"levels\" is not an option of dump (rects, depth N) (dump FILE [rects] [depth N])");
+    EXPECT_EQ(errorOf("dump a.json rects rects\n"),
+              "s.zqs:1: \"rects\" is not an option of dump (rects, depth N) (dump FILE [rects] [depth N])");
     EXPECT_EQ(errorOf("tap x 2\n"), "s.zqs:1: \"x\" is not a coordinate (tap X Y)");
     EXPECT_EQ(
         errorOf("key escape\n"),
@@ -103,12 +114,16 @@ TEST(ScriptParserTest, NamesFileLineAndReason) {
         "pad-b, pad-x, pad-y, pad-start, pad-select, pad-lb, pad-rb, pad-up, pad-down, pad-left, pad-right) (key NAME)");
     EXPECT_EQ(errorOf("set money float 1\n"), "s.zqs:1: \"float\" is not a type (int or bool) (set KEY int|bool VALUE)");
     EXPECT_EQ(errorOf("expect a ~ 1\n"), "s.zqs:1: \"~\" is not a comparison (one of == != < <= > >=) (expect PATH OP VALUE)");
-    EXPECT_EQ(errorOf("dump a.json all\n"), "s.zqs:1: \"all\" is not a dump flag (rects) (dump FILE [rects])");
-    std::vector<ScriptStep> dumps = parsed("dump a.json\ndump b.json rects\n");
-    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(errorOf("dump a.json all\n"),
+              "s.zqs:1: \"all\" is not an option of dump (rects, depth N) (dump FILE [rects] [depth N])");
+    std::vector<ScriptStep> dumps = parsed("dump a.json\ndump b.json rects\ndump c.json depth 2 rects\n");
+    ASSERT_EQ(dumps.size(), 3u);
     EXPECT_FALSE(dumps[0].withRects);
     EXPECT_TRUE(dumps[1].withRects);
     EXPECT_EQ(dumps[1].name, "b.json");
+    EXPECT_EQ(dumps[1].number, 0); // the whole tree
+    EXPECT_TRUE(dumps[2].withRects);
+    EXPECT_EQ(dumps[2].number, 2);
 }
 
 // `set` writes only the game's own keys, with their types; set-unchecked is the tests' way to put
@@ -143,6 +158,8 @@ TEST(ScriptParserTest, RefusesNumbersOutOfRange) {
     EXPECT_NE(errorOf("set sound bool maybe\n").find("is not a bool"), std::string::npos);
     EXPECT_NE(errorOf("seed twelve\n").find("is not a seed"), std::string::npos);
     EXPECT_NE(errorOf("wait-until a == 1 -5\n").find("is not a frame count"), std::string::npos);
+    EXPECT_NE(errorOf("dump a.json depth 0\n").find("\"0\" is not a tree depth (1 to"), std::string::npos);
+    EXPECT_NE(errorOf("dump a.json depth -2\n").find("is not a tree depth"), std::string::npos);
 }
 
 TEST(ScriptParserTest, RefusesMalformedWordsAndLines) {
@@ -153,7 +170,7 @@ TEST(ScriptParserTest, RefusesMalformedWordsAndLines) {
     EXPECT_EQ(errorOf(std::string("wait 1\nwait \0 2\n", sizeof("wait 1\nwait \0 2\n") - 1)),
               "s.zqs:2: the line holds a control character");
     EXPECT_EQ(errorOf("wait 1\x1b\n"), "s.zqs:1: the line holds a control character");
-    EXPECT_EQ(errorOf("dump \"\"\n"), "s.zqs:1: the file name is empty (dump FILE [rects])");
+    EXPECT_EQ(errorOf("dump \"\"\n"), "s.zqs:1: the file name is empty (dump FILE [rects] [depth N])");
     EXPECT_EQ(errorOf("wait 1\n" + std::string(5000, ' ') + "wait 1\n"), "s.zqs:2: the line is longer than 4096 bytes");
 }
 

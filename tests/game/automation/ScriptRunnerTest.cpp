@@ -1,6 +1,7 @@
 // Running scripts through the director's frame hook: exact frame timing of waits, taps and
 // drags, the scene map through placeholder buttons and the Back key, widgets by name, the state
 // commands, and the verdicts with their messages.
+#include "ExpectLogProblems.h"
 #include "game/GameHarness.h"
 
 #include "automation/ObservedApplication.h"
@@ -221,6 +222,7 @@ TEST_F(ScriptRunnerTest, StateCommandsChangeTheGameAndAreEchoed) {
 // `set` stores what it is told, out of range too; the dump shows the value the game uses, and
 // set-unchecked reaches keys the game does not know.
 TEST_F(ScriptRunnerTest, SetStoresTheValueAndTheDumpShowsWhatTheGameUses) {
+    ExpectLogProblems expected(2);
     Director::instance().runWithScene(Scene::create());
     EXPECT_EQ(run("set hudunLevel int 99\nset bearIndex int 0\nset-unchecked extraKey int -4\n"
                   "expect settings.hudunLevel == 5\nexpect settings.bearIndex == 1\nexpect settings.extraKey == -4\n"),

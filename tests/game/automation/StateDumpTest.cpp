@@ -1,6 +1,7 @@
 // The state dump of a running battle: MainScene's fields by name, the actor lists with fields
-// added by registered writers, the main role; no battle for a stale mainS; the node tree's caps;
-// the settings and the effects of the frame that just ended.
+// added by registered writers, the main role; no battle for a stale mainS; every node of the
+// tree, cut only at a depth asked for and then saying what it left out; the settings and the
+// effects of the frame that just ended.
 #include "player/MainRole_Armature.h"
 #include "game/GameHarness.h"
 
@@ -10,6 +11,7 @@
 #include "automation/DumpRegistry.h"
 #include "automation/StateDump.h"
 #include "battle/MainScene.h"
+#include "player/MainRoleBullet.h"
 
 using namespace engine;
 using gametest::GameTest;
@@ -95,7 +97,18 @@ TEST_F(StateDumpTest, ABattleThatIsGoneIsNotDumpedAndMainSForgetsIt) {
     EXPECT_EQ(at(dump, "scene.layer").asString(), "PlaceholderScene");
 }
 
-TEST_F(StateDumpTest, TheNodeTreeIsCappedInDepthAndChildren) {
+// The first node of `tree` (depth first) whose class is `cls`, or null.
+const DumpValue* findClass(const DumpValue& tree, const std::string& cls) {
+    if (const DumpValue* c = tree.find("class"); c && c->asString() == cls) return &tree;
+    if (const DumpValue* children = tree.find("children")) {
+        for (size_t n = 0; n < children->size(); ++n) {
+            if (const DumpValue* found = findClass(children->at(n), cls)) return found;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(StateDumpTest, TheNodeTreeHoldsEveryNodeAndACutSaysWhatItLeftOut) {
     Scene* scene = Scene::create();
     Node* parent = scene;
     for (int depth = 0; depth < 10; ++depth) {
@@ -107,16 +120,78 @@ TEST_F(StateDumpTest, TheNodeTreeIsCappedInDepthAndChildren) {
     for (int n = 0; n < 40; ++n) scene->addChild(Node::create(), 1);
     Director::instance().runWithScene(scene);
     step(1);
-    DumpValue dump = StateDump::capture();
-    EXPECT_EQ(at(dump, "tree.children.length").asInt(), int(StateDump::kTreeChildren));
-    EXPECT_EQ(at(dump, "tree.moreChildren").asInt(), 41 - int(StateDump::kTreeChildren));
-    // Six levels: the scene and five below it; the last one only counts its children.
+
+    DumpValue whole = StateDump::capture();
+    EXPECT_EQ(at(whole, "tree.children.length").asInt(), 41);
+    std::string deepest = "tree";
+    for (int depth = 0; depth < 10; ++depth) deepest += ".children.0";
+    EXPECT_EQ(at(whole, deepest + ".name").asString(), "level9");
+    EXPECT_EQ(at(whole, "treeDepth").type(), DumpValue::Type::Null);
+    EXPECT_EQ(at(whole, "treeNodesLeftOut").asInt(), 0);
+
+    // Six levels: the scene and five below it; the fifth below counts what it holds.
+    DumpValue cut = StateDump::capture({6});
+    EXPECT_EQ(at(cut, "treeDepth").asInt(), 6);
+    EXPECT_EQ(at(cut, "tree.children.length").asInt(), 41); // a depth never cuts a node's children short
     const std::string fifth = "tree.children.0.children.0.children.0.children.0.children.0";
-    EXPECT_EQ(at(dump, fifth + ".name").asString(), "level4");
-    EXPECT_EQ(at(dump, fifth + ".hiddenChildren").asInt(), 1);
+    EXPECT_EQ(at(cut, fifth + ".name").asString(), "level4");
+    EXPECT_EQ(at(cut, fifth + ".childrenLeftOut").asInt(), 1);
+    EXPECT_EQ(at(cut, fifth + ".nodesLeftOut").asInt(), 5); // level5 … level9
+    EXPECT_EQ(at(cut, "treeNodesLeftOut").asInt(), 5);
     std::string error;
     DumpValue scratch;
-    EXPECT_FALSE(dump.path(fifth + ".children", scratch, error));
+    EXPECT_FALSE(cut.path(fifth + ".children", scratch, error));
+}
+
+TEST_F(StateDumpTest, ABusyBattleStillShowsTheCharacterAndEveryNodeCarriesItsLook) {
+    MainScene* scene = startBattle(2, 3);
+    ASSERT_TRUE(scene);
+    for (int n = 0; n < 60; ++n) scene->addChild(Node::create(), -1); // ahead of everything in the tree
+    Node* prop = Node::create();
+    prop->setRotation(30);
+    prop->setScaleX(0.5f);
+    prop->setScaleY(2);
+    prop->setOpacity(128);
+    scene->addChild(prop);
+    scene->propList.pushBack(prop);
+    MainRoleBullet* bullet = MainRoleBullet3::create(scene, {240, 400}, 0, 15);
+    ASSERT_TRUE(bullet);
+    step(1);
+
+    DumpValue dump = StateDump::capture();
+    const DumpValue* role = findClass(*dump.find("tree"), "MainRole_AnimalArmatureKV");
+    ASSERT_TRUE(role);
+    EXPECT_DOUBLE_EQ(role->find("x")->asNumber(), scene->mainRole->getPositionX());
+    EXPECT_EQ(at(dump, "treeNodesLeftOut").asInt(), 0);
+
+    EXPECT_DOUBLE_EQ(at(dump, "battle.lists.propList.items.0.rotation").asNumber(), 30);
+    EXPECT_DOUBLE_EQ(at(dump, "battle.lists.propList.items.0.scaleX").asNumber(), 0.5);
+    EXPECT_DOUBLE_EQ(at(dump, "battle.lists.propList.items.0.scaleY").asNumber(), 2);
+    EXPECT_EQ(at(dump, "battle.lists.propList.items.0.opacity").asInt(), 128);
+    EXPECT_EQ(dump.find("battle")->find("lists")->find("propList")->find("items")->at(0).find("damage"), nullptr);
+    const DumpValue& bullets = at(dump, "battle.lists.roleBulletList.items");
+    ASSERT_GE(bullets.size(), 1u);
+    const DumpValue& last = bullets.at(bullets.size() - 1);
+    EXPECT_EQ(last.find("class")->asString(), "MainRoleBullet3");
+    EXPECT_EQ(last.find("damage")->asInt(), kMainRoleBulletKinds[2].damage);
+    const DumpValue* inTree = findClass(*dump.find("tree"), "MainRoleBullet3");
+    ASSERT_TRUE(inTree);
+    EXPECT_EQ(inTree->find("damage")->asInt(), kMainRoleBulletKinds[2].damage);
+}
+
+TEST_F(StateDumpTest, EveryItemOfALongListIsDumped) {
+    MainScene* scene = startBattle(1, 1);
+    ASSERT_TRUE(scene);
+    for (int n = 0; n < 700; ++n) {
+        Node* node = Node::create();
+        node->setTag(n);
+        scene->addChild(node);
+        scene->propList.pushBack(node);
+    }
+    DumpValue dump = StateDump::capture();
+    EXPECT_EQ(at(dump, "battle.lists.propList.length").asInt(), 700);
+    EXPECT_EQ(at(dump, "battle.lists.propList.items.length").asInt(), 700);
+    EXPECT_EQ(dump.find("battle")->find("lists")->find("propList")->find("truncated"), nullptr);
 }
 
 TEST_F(StateDumpTest, SettingsListEveryGameKeyAndAnyOtherStoredOne) {

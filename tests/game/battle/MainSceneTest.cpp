@@ -7,6 +7,7 @@
 #include "app/LoadingScene.h"
 #include "app/ResourceLists.h"
 #include <cmath>
+#include <ostream>
 
 #include "armature/Armature.h"
 #include "battle/MainScene.h"
@@ -61,6 +62,10 @@ std::vector<MultiplierCase> allPairs() {
         }
     }
     return cases;
+}
+
+void PrintTo(const MultiplierCase& c, std::ostream* os) {
+    *os << "character " << c.character << ", level " << c.level;
 }
 
 INSTANTIATE_TEST_SUITE_P(CharacterByLevel, MultiplierTest, ::testing::ValuesIn(allPairs()),

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 using namespace engine;
@@ -94,9 +95,14 @@ TEST_P(WanderingBands, TheSpawnSideChoosesTheBand) {
     EXPECT_EQ(low < 200 && high > 280, c.crossesMiddle);
 }
 
+void PrintTo(const BandCase& c, std::ostream* os) {
+    *os << "spawned at x " << c.spawnX << ", wanders " << c.low << " to " << c.high;
+}
+
 INSTANTIATE_TEST_SUITE_P(Enemy, WanderingBands,
                          ::testing::Values(BandCase{239, 110, 179, false}, BandCase{240, 110, 369, true},
-                                           BandCase{241, 300, 369, false}));
+                                           BandCase{241, 300, 369, false}),
+                         [](const auto& p) { return "SpawnX" + std::to_string(int(p.param.spawnX)); });
 
 // --- the attack clock ---------------------------------------------------------------------------
 
@@ -139,6 +145,10 @@ TEST_P(AttackLists, TheClockCyclesTheLevelsListInOrder) {
         made.push_back(enemy->lastAttackCode);
     }
     EXPECT_EQ(made, c.codes);
+}
+
+void PrintTo(const ListCase& c, std::ostream* os) {
+    *os << c.name << " level " << c.level;
 }
 
 INSTANTIATE_TEST_SUITE_P(Enemy, AttackLists,
@@ -196,6 +206,10 @@ std::vector<std::pair<int, int>> every(int first, int last, int period, int coun
     std::vector<std::pair<int, int>> out;
     for (int t = first; t <= last; t += period) out.emplace_back(t, count);
     return out;
+}
+
+void PrintTo(const BurstCase& c, std::ostream* os) {
+    *os << c.label << " (" << c.name << " level " << c.level << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -268,6 +282,10 @@ class AimAngle : public ::testing::TestWithParam<AimCase> {};
 TEST_P(AimAngle, QuadrantsAndTheExactlyLevelCases) {
     const AimCase& c = GetParam();
     EXPECT_NEAR(Enemy_AnimalArmature::aimAngle({240, 500}, c.to), c.degrees, 1e-3);
+}
+
+void PrintTo(const AimCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Enemy, AimAngle,

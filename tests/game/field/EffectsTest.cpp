@@ -1,4 +1,5 @@
 // The shake action and the short-lived effects: where they go, how long they stay, their sounds.
+#include "ExpectLogProblems.h"
 #include "game/field/BattleFixture.h"
 
 #include "armature/Armature.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 
 using namespace engine;
 using gametest::BattleTest;
@@ -66,9 +68,16 @@ TEST_P(ShakeTest, JittersWithinAGrowingBoundAndRestores) {
     EXPECT_EQ(node->getPositionY(), expected.y);
 }
 
+void PrintTo(const ShakeCase& c, std::ostream* os) {
+    *os << c.duration << " s, strength " << c.strength << (c.toOrigin ? ", back to the origin" : "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Users, ShakeTest,
                          ::testing::Values(ShakeCase{1.0f, 15, false, {240, 600}}, ShakeCase{0.5f, 5, false, {100, 50}},
-                                           ShakeCase{0.5f, 3, true, {0, 0}}, ShakeCase{0.5f, 0, false, {30, 40}}));
+                                           ShakeCase{0.5f, 3, true, {0, 0}}, ShakeCase{0.5f, 0, false, {30, 40}}),
+                         [](const auto& p) {
+                             return "Strength" + std::to_string(int(p.param.strength)) + (p.param.toOrigin ? "ToOrigin" : "");
+                         });
 
 TEST(ShakeAction, StartsStillAndDrawsTwoFreshNumbersAStep) {
     RefPtr<Node> node(Node::create());
@@ -128,6 +137,10 @@ TEST_P(ArmatureLifetimeTest, LeavesTheSceneWhenItsMovementCompletes) {
     step(1);
     EXPECT_FALSE(isChildOf(effect.get(), scene));
     EXPECT_EQ(effect->getParent(), nullptr);
+}
+
+void PrintTo(const LifetimeCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, ArmatureLifetimeTest,
@@ -196,11 +209,18 @@ TEST_P(EnemyExplodeSoundTest, PlaysTheKindsSoundOnlyWithSound) {
     EXPECT_TRUE(isChildOf(e, scene));
 }
 
+void PrintTo(const SoundCase& c, std::ostream* os) {
+    *os << "kind " << c.kind << (c.sound ? ", sound on" : ", sound off");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, EnemyExplodeSoundTest,
                          ::testing::Values(SoundCase{true, 0, {"NPC", "sound/explode.mp3"}},
                                            SoundCase{true, 1, {"sound/smallBossDead_01.mp3", "sound/explode.mp3"}},
                                            SoundCase{true, 2, {"sound/explode.mp3"}}, SoundCase{false, 0, {}},
-                                           SoundCase{false, 1, {}}));
+                                           SoundCase{false, 1, {}}),
+                         [](const auto& p) {
+                             return "Kind" + std::to_string(p.param.kind) + (p.param.sound ? "SoundOn" : "SoundOff");
+                         });
 
 TEST_F(EffectsTest, ParticleBurstGoesAfterOneSecond) {
     MainScene* scene = battle();
@@ -216,6 +236,7 @@ TEST_F(EffectsTest, ParticleBurstGoesAfterOneSecond) {
     EXPECT_TRUE(isChildOf(burst.get(), scene));
     step(1);
     EXPECT_FALSE(isChildOf(burst.get(), scene));
+    ExpectLogProblems missing(1);
     EXPECT_EQ(bullet_explode1::create({0, 0}, "particle/none.plist"), nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <ostream>
 
 using namespace engine;
 using gametest::BattleTest;
@@ -89,6 +90,10 @@ TEST_P(BulletKindTest, BuildsAndFliesAsItsRowSays) {
     EXPECT_NEAR(bullet->getPositionY(), 100 + 4 * speed, 1e-3);
 }
 
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, BulletKindTest, ::testing::ValuesIn(kKinds),
                          [](const auto& p) { return std::string(p.param.name); });
 
@@ -124,6 +129,10 @@ TEST_P(BulletBoundsTest, LeavesTheListAndTheSceneOnceOutside) {
     EXPECT_FALSE(scene->roleBulletList.contains(bullet.get()));
     EXPECT_EQ(bullet->getParent(), nullptr);
     EXPECT_FALSE(bullet->isScheduled(&MainRoleBullet::move));
+}
+
+void PrintTo(const BoundsCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, BulletBoundsTest,
@@ -321,6 +330,10 @@ TEST_P(HomingTurnTest, TurnsTheShortWay) {
     ASSERT_TRUE(bullet->target);
     step(1);
     EXPECT_EQ(bullet->turnStep, c.turnStep);
+}
+
+void PrintTo(const TurnCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Quadrants, HomingTurnTest,

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <set>
 
 using namespace engine;
@@ -112,6 +113,10 @@ TEST_P(RocketTest, FliesUpBurstsAboveSevenHundredThenGoes) {
     step(1);
     EXPECT_FALSE(isChildOf(rocket.get(), scene));
     EXPECT_EQ(rocket->getParent(), nullptr);
+}
+
+void PrintTo(const RocketCase& c, std::ostream* os) {
+    *os << "from (" << c.from.x << ", " << c.from.y << ") at " << c.angle << " degrees";
 }
 
 INSTANTIATE_TEST_SUITE_P(Volley, RocketTest,
@@ -314,6 +319,10 @@ TEST_P(LaserDriftTest, DriftsAndTurnsAtTheEdges) {
     EXPECT_EQ(laser->getPositionY(), 400);
 }
 
+void PrintTo(const DriftCase& c, std::ostream* os) {
+    *os << "x " << c.x << ", step " << c.stepIn;
+}
+
 INSTANTIATE_TEST_SUITE_P(Edges, LaserDriftTest,
                          ::testing::Values(DriftCase{479, 2, 480, -2, 478}, DriftCase{480, 2, 480, -2, 478},
                                            DriftCase{1, -2, 0, 2, 2}, DriftCase{0, -2, 0, 2, 2}, DriftCase{240, 2, 242, 2, 244},
@@ -414,6 +423,10 @@ TEST_P(LaserGuardTest, DeadOrInvincibleCharacterIsLeftAlone) {
     EXPECT_EQ(audio_->timesPlayed("sound/yun.mp3"), 0);
 }
 
+void PrintTo(const GuardCase& c, std::ostream* os) {
+    *os << "level " << c.level << (c.dead ? ", dead" : "") << (c.invincible ? ", invincible" : "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, LaserGuardTest,
                          ::testing::Values(GuardCase{1, true, false}, GuardCase{1, false, true}, GuardCase{6, true, false},
                                            GuardCase{6, false, true}),
@@ -447,6 +460,10 @@ TEST_P(LaserLevelTest, KillsOutrightOnLevelsFiveAndSixElseOneDamage) {
         step(2);
         EXPECT_EQ(role->damageTaken, 3);
     }
+}
+
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << "level " << c.level << (c.kills ? ", kills" : ", one damage");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LaserLevelTest,
@@ -494,6 +511,10 @@ TEST_P(MissileBurstTest, HurtsOnceAtCreationOnlyWhenTheCharacterIsInside) {
     role->setPosition(c.at);
     while (isChildOf(burst.get(), scene)) step(1);
     EXPECT_EQ(role->damageTaken, c.damage);
+}
+
+void PrintTo(const BurstCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MissileBurstTest,

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -167,6 +168,10 @@ TEST_P(RosterByIndexTest, BuildsTheCharacterOfItsIndexForBattleAndPreview) {
     EXPECT_EQ(preview->getPosition(), (Vec2{240, 100}));
 }
 
+void PrintTo(const RosterCase& c, std::ostream* os) {
+    *os << c.className;
+}
+
 INSTANTIATE_TEST_SUITE_P(Characters, RosterByIndexTest,
                          ::testing::Values(RosterCase{1, "MainRole_AnimalArmatureML", "ZQV_MainRole_AnimalArmature2", 5, 5, 500},
                                            RosterCase{2, "MainRole_AnimalArmaturePY", "ZQV_MainRole_AnimalArmature3", 6, 6, 500},
@@ -271,6 +276,10 @@ void PrintTo(const Shot& s, std::ostream* os) {
     *os << s.kind << " (" << s.dx << ", " << s.dy << ") tilt " << s.tilt;
 }
 
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, VolleyRowTest,
                          ::testing::Values(RowCase{"ML7",
                                                    ML,
@@ -360,6 +369,10 @@ TEST_P(RhythmTest, VolleysFollowThePeriodAndRageHalvesIt) {
     EXPECT_GE(afterGaps.size(), 4u);
 }
 
+void PrintTo(const RhythmCase& c, std::ostream* os) {
+    *os << characterName(c.character);
+}
+
 INSTANTIATE_TEST_SUITE_P(Characters, RhythmTest,
                          ::testing::Values(RhythmCase{ML, 6, 3}, RhythmCase{PY, 7, 4}, RhythmCase{KV, 6, 3},
                                            RhythmCase{DRN, 6, 3}),
@@ -405,6 +418,10 @@ TEST_P(TailTest, ExhaustsSitAtTheirOffsetsAndRunTheirAnimation) {
     role->setParticleVisible(false);
     EXPECT_FALSE(role->tailLeft->isVisible());
     EXPECT_FALSE(role->tailRight->isVisible());
+}
+
+void PrintTo(const TailCase& c, std::ostream* os) {
+    *os << characterName(c.character) << (c.preview ? " preview" : " battle");
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, TailTest,
@@ -661,6 +678,10 @@ TEST_P(DrnHomingTest, PairEvery51FramesWithItsLevelsDamagePictureAndSound) {
     EXPECT_EQ(pairFrames, (std::vector<int>{51, 102, 153}));
 }
 
+void PrintTo(const HomingCase& c, std::ostream* os) {
+    *os << "level " << c.level << ", damage " << c.damage << ", " << c.picture;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Levels, DrnHomingTest,
     ::testing::Values(HomingCase{3, 30, "traceBullet1.png", true}, HomingCase{4, 30, "traceBullet1.png", true},
@@ -739,6 +760,10 @@ TEST_P(PreviewTest, PatternFillsThePanelAndNoList) {
     EXPECT_EQ(preview->collisionWithFatalBullet(100), 0);
     preview->quickDead();
     EXPECT_EQ(preview->state, MAINROLE_ALIVE);
+}
+
+void PrintTo(const PreviewCase& c, std::ostream* os) {
+    *os << characterName(c.character) << ", " << c.frames << " frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(
