@@ -173,7 +173,10 @@ void MainScene::reStartGame() {
 }
 
 // Steering by keys runs first; the collision tests are the scene's timers.
-void MainScene::update(float) { steerByKeys(); }
+void MainScene::update(float) {
+    steerByKeys();
+    attractProps();
+}
 
 void MainScene::bgMove(float) {
     if (!bgSpriteA || !bgSpriteB) return;

@@ -17,6 +17,7 @@
 #include "scene/Layer.h"
 #include "ui/Widget.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -76,7 +77,6 @@ public:
     static void setRect(const std::string& name, std::vector<engine::Rect>& set);
     void updateCollisionWithMainRole(float dt);
     void updateCollisionWithEnemyBulletAndEnemy(float dt);
-    void addluntaiyin(float dt);
     /// While a bomb runs: it clears the hazards and enemy bullets (every frame) and hurts the
     /// enemies (every 0.5 s).
     void updateDaZhaoCollisionWithBullet(float dt);
@@ -144,6 +144,17 @@ public:
     /// Leaves the pause (the overlay's continue): the music and the engine go on.
     void continueFromPause();
 
+    // --- field objects (MainSceneField.cpp) -----------------------------------------------------
+    /// Carrier spawners, every 0.2 s: four empty carriers, then one with carriedPropTypes, then the
+    /// spawner stops.
+    void addMonkey(float dt);
+    void addmaotouying(float dt);
+    /// The magnet (part of update): thrown props within 150 points of the character's attraction
+    /// point start flying into it and leave propList.
+    void attractProps();
+    /// A tyre track at the character's position (KV, every 0.04 s).
+    void addluntaiyin(float dt);
+
     // --- enemies (MainSceneEnemies.cpp) ---------------------------------------------------------
     /// The next step of the level script, 2 s from now (an enemy wave is over).
     void toAddEnemy();
@@ -179,6 +190,9 @@ public:
     int waveStep = 0;
     int enemiesToKill = 0, enemiesLeft = 0;
     int carriersLeft = 0;
+    /// The prop kinds the next carrier with props throws, and how many.
+    std::array<int, 3> carriedPropTypes{};
+    int carriedPropCount = 0;
     int monkeyCount = 0, owlCount = 0;
     int hazardTick = 0, hazardWave = 0;
     int hintMissileInterval = 120, laserInterval = 150, airdropInterval = 150;

@@ -10,6 +10,7 @@
 #include "automation/DumpRegistry.h"
 #include "automation/StateDump.h"
 #include "battle/MainScene.h"
+#include "field/pickups/Prop.h"
 
 using namespace engine;
 using gametest::GameTest;
@@ -67,18 +68,18 @@ TEST_F(StateDumpTest, ABattleDumpsItsFieldsListsAndMainRoleByName) {
 TEST_F(StateDumpTest, ActorsAndTheMainRoleGetTheFieldsTheirWritersAdd) {
     MainScene* scene = startBattle(1, 1);
     ASSERT_TRUE(scene);
-    Node* enemy = Node::create();
-    enemy->setTag(7);
-    enemy->setPosition(100, 650);
-    scene->addChild(enemy);
-    scene->propList.pushBack(enemy);
+    Prop* prop = Prop::create(scene, PROP_HUDUN); // joins propList
+    ASSERT_TRUE(prop);
+    prop->setTag(7);
+    prop->setPosition(100, 650);
+    scene->addChild(prop);
     DumpRegistry::addActorFields([](const Node& node, DumpValue& fields) {
         if (node.getTag() == 7) fields.set("hitPoints", DumpValue::integer(30));
     });
     DumpRegistry::addMainRoleFields([](const Node&, DumpValue& fields) { fields.set("lives", DumpValue::integer(3)); });
     DumpValue dump = StateDump::capture();
     EXPECT_EQ(at(dump, "battle.lists.propList.length").asInt(), 1);
-    EXPECT_EQ(at(dump, "battle.lists.propList.items.0.class").asString(), "Node");
+    EXPECT_EQ(at(dump, "battle.lists.propList.items.0.class").asString(), "Prop");
     EXPECT_DOUBLE_EQ(at(dump, "battle.lists.propList.items.0.y").asNumber(), 650);
     EXPECT_EQ(at(dump, "battle.lists.propList.items.0.hitPoints").asInt(), 30);
     EXPECT_EQ(at(dump, "battle.mainRole.lives").asInt(), 3);

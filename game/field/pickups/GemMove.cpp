@@ -1,0 +1,26 @@
+// The dropped gem's burst.
+#include "field/pickups/GemMove.h"
+
+#include "actions/CallFunc.h"
+#include "actions/MoveBy.h"
+#include "actions/Sequence.h"
+#include "base/Create.h"
+
+#include <cstdlib>
+
+using namespace engine;
+
+GemMove* GemMove::create(MainScene* scene, const Vec2& position, int kind) {
+    if (!animationOf(kind)) return nullptr;
+    return initAndAutorelease(new GemMove(scene, position, kind));
+}
+
+bool GemMove::init() {
+    if (!Gem::init()) return false;
+    setScale(0.7f);
+    const float sideways = float(lrand48() % 100);
+    burst = {sideways, float(150 + lrand48() % 100)};
+    if (lrand48() % 2 == 0) burst.x = -sideways;
+    runAction(Sequence::create(MoveBy::create(0.3f, burst), CallFunc::create([this] { schedule(&Gem::moveStraightMoving); })));
+    return true;
+}
