@@ -8,6 +8,7 @@
 #include "enemies/projectiles/EnemyBullet.h"
 #include "enemies/projectiles/EnemyBulletUpMissile.h"
 #include "enemies/projectiles/EnemyLaserBullet.h"
+#include "field/hazards/Airdrop.h"
 #include "field/pickups/Prop.h"
 #include "player/Laser.h"
 #include "player/MainRoleBullet.h"
@@ -33,8 +34,8 @@ public:
     ActorList<Prop> propList;
     /// The hazard lasers of the laser phase.
     ActorList<Laser> laserList;
-    /// Airdrops (to hold the airdrop class).
-    ActorList<engine::Node> airdropList;
+    /// Airdrops that have shown up.
+    ActorList<Airdrop> airdropList;
     /// Falling missiles announced by hint markers, once low enough to hit.
     ActorList<EnemyBulletUpMissile> upMissileList;
 };

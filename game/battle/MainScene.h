@@ -19,6 +19,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ class TextAtlas;
 } // namespace engine
 
 class MainRole_Armature;
+class PortalOfWall;
 
 class MainScene : public engine::Layer, public BattleActorLists {
 public:
@@ -154,6 +156,8 @@ public:
     void attractProps();
     /// A tyre track at the character's position (KV, every 0.04 s).
     void addluntaiyin(float dt);
+    /// Raises the portal wall of this level (Boss_Armature2) as portalOfWall.
+    void addPortalOfWall();
 
     // --- enemies (MainSceneEnemies.cpp) ---------------------------------------------------------
     /// The next step of the level script, 2 s from now (an enemy wave is over).
@@ -161,8 +165,7 @@ public:
     /// Puts one enemy of class `name` on the field at the current level, as the level script
     /// places it, or with spawn x and stop height `at`; null for a name that is no enemy class.
     Enemy_Armature* spawnEnemy(const std::string& name, const engine::Vec2* at = nullptr);
-    /// Hazards that enemies' attacks put on the field. The field objects fill these in (JuNode,
-    /// FengShanNode, Airdrop); until then such an attack puts nothing there.
+    /// Hazards that enemies' attacks put on the field: a pair of saw blades, a fan, an airdrop.
     void addJuNode(const engine::Vec2& position);
     void addFengShanNode(const engine::Vec2& position);
     void addAirdropAt(const engine::Vec2& position, float delay);
@@ -202,6 +205,8 @@ public:
     int bossRushCount = 0;
     /// Added to the displayed level of mid-bosses and of bosses.
     int smallBossLvBonus = 0, bossLvBonus = 0;
+    /// The portal wall, once raised (it stays, broken, once shot down).
+    std::shared_ptr<PortalOfWall> portalOfWall;
     engine::Vec2 shieldCenter;
     int dialogueIndex = 0, dialogueLine = 0, speakTicks = 100;
     int faceLoopCount = 0;

@@ -1,5 +1,5 @@
 // MainScene: what the scene does for its enemies: the next script step after a wave, spawning
-// one enemy by class, and the hazards enemies' attacks would put on the field.
+// one enemy by class, and the hazards enemies' attacks put on the field.
 #include "battle/MainScene.h"
 
 #include "app/LoadingScene.h"
@@ -7,6 +7,8 @@
 #include "armature/ArmatureDataManager.h"
 #include "enemies/EnemyRoster.h"
 #include "enemies/Enemy_AnimalArmature.h"
+#include "field/hazards/Airdrop.h"
+#include "field/hazards/SpinningGroup.h"
 
 using namespace engine;
 
@@ -42,7 +44,14 @@ Enemy_Armature* MainScene::spawnEnemy(const std::string& name, const Vec2* at) {
     return EnemyRoster::create(this, name, at);
 }
 
-// The field objects (saw blades, fans, airdrops) are not built yet: these attacks place nothing.
-void MainScene::addJuNode(const Vec2&) {}
-void MainScene::addFengShanNode(const Vec2&) {}
-void MainScene::addAirdropAt(const Vec2&, float) {}
+void MainScene::addJuNode(const Vec2& position) {
+    JuNode::create(this, position, false);
+}
+
+void MainScene::addFengShanNode(const Vec2& position) {
+    FengShanNode::create(this, position);
+}
+
+void MainScene::addAirdropAt(const Vec2& position, float delay) {
+    Airdrop::create(this, position, delay);
+}

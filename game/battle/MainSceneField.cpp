@@ -1,7 +1,8 @@
-// MainScene: what the scene does for the field objects: the carrier spawners, the prop magnet and
-// the tyre tracks.
+// MainScene: what the scene does for the field objects: the carrier spawners, the prop magnet,
+// the tyre tracks and the portal wall.
 #include "battle/MainScene.h"
 
+#include "field/hazards/PortalOfWall.h"
 #include "field/hazards/luntaiyin.h"
 #include "field/pickups/PropCarrier.h"
 #include "player/MainRole_Armature.h"
@@ -51,4 +52,8 @@ void MainScene::attractProps() {
 
 void MainScene::addluntaiyin(float) {
     if (mainRole) luntaiyin::create(this, mainRole->getPosition());
+}
+
+void MainScene::addPortalOfWall() {
+    portalOfWall = std::make_shared<PortalOfWall>(this);
 }
