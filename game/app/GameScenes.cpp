@@ -13,6 +13,7 @@
 #include "cache/SpriteFrameCache.h"
 #include "cache/TextureCache.h"
 #include "enemies/EnemyDump.h"
+#include "field/FieldDump.h"
 #include "platform/RunOptions.h"
 #include "scene/LayerColor.h"
 #include "scene/Scene.h"
@@ -24,6 +25,7 @@ void registerGameScenes() {
     SceneFlow::registerScene(SceneId::Loading, [](int target) { return LoadingScene::scene(target); });
     SceneFlow::registerScene(SceneId::Main, [](int) { return MainScene::scene(); });
     EnemyDump::install();
+    FieldDump::install();
 }
 
 void preloadMenuPasses() {

@@ -15,6 +15,11 @@ std::vector<DumpRegistry::Writer>& mainRoleWriters() {
     return writers;
 }
 
+std::vector<DumpRegistry::Writer>& battleWriters() {
+    static std::vector<DumpRegistry::Writer> writers;
+    return writers;
+}
+
 } // namespace
 
 void DumpRegistry::addActorFields(Writer writer) {
@@ -22,6 +27,9 @@ void DumpRegistry::addActorFields(Writer writer) {
 }
 void DumpRegistry::addMainRoleFields(Writer writer) {
     mainRoleWriters().push_back(std::move(writer));
+}
+void DumpRegistry::addBattleFields(Writer writer) {
+    battleWriters().push_back(std::move(writer));
 }
 
 void DumpRegistry::writeActor(const engine::Node& node, DumpValue& fields) {
@@ -32,7 +40,12 @@ void DumpRegistry::writeMainRole(const engine::Node& node, DumpValue& fields) {
     for (const Writer& writer : mainRoleWriters()) writer(node, fields);
 }
 
+void DumpRegistry::writeBattle(const engine::Node& node, DumpValue& fields) {
+    for (const Writer& writer : battleWriters()) writer(node, fields);
+}
+
 void DumpRegistry::clear() {
     actorWriters().clear();
     mainRoleWriters().clear();
+    battleWriters().clear();
 }

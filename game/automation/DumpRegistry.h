@@ -2,7 +2,7 @@
 // player's character are written with their common fields (class, position, visible), then each
 // registered writer adds what it knows (an enemy: state, hitPoints, damageTaken). The character's
 // shared fields (lives, state, fire level, shield, ...) are always written; a writer may add a
-// character's own ones. A writer checks the node's class itself (dynamic_cast) and ignores the
+// character's own ones, and a battle writer sections of the scene's own. A writer checks the node's class itself (dynamic_cast) and ignores the
 // others.
 #pragma once
 
@@ -22,10 +22,13 @@ public:
     static void addActorFields(Writer writer);
     /// Adds `writer` for the battle's main role (the player's character).
     static void addMainRoleFields(Writer writer);
+    /// Adds `writer` for the battle scene itself (sections of its own beside the lists).
+    static void addBattleFields(Writer writer);
 
     /// Runs the registered writers on `node`.
     static void writeActor(const engine::Node& node, DumpValue& fields);
     static void writeMainRole(const engine::Node& node, DumpValue& fields);
+    static void writeBattle(const engine::Node& node, DumpValue& fields);
 
     /// Forgets every writer (tests).
     static void clear();

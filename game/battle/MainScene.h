@@ -158,6 +158,14 @@ public:
     void addluntaiyin(float dt);
     /// Raises the portal wall of this level (Boss_Armature2) as portalOfWall.
     void addPortalOfWall();
+    /// Development and scripts: a run of five monkeys (or owls), the last throwing props of
+    /// `kinds` (at most three, each 0..2); false when a kind is out of range or too many.
+    bool startCarrierRun(bool owls, const std::vector<int>& kinds);
+    /// Development and scripts: one hazard by name ("airdrop", "wall", "fan", "saw", "bigsaw"),
+    /// at `at` or where it usually comes (the wall always stands across y 400); false for
+    /// another name.
+    bool addHazard(const std::string& name, const engine::Vec2* at = nullptr);
+    static constexpr std::array<const char*, 5> kHazardNames{"airdrop", "wall", "fan", "saw", "bigsaw"};
 
     // --- enemies (MainSceneEnemies.cpp) ---------------------------------------------------------
     /// The next step of the level script, 2 s from now (an enemy wave is over).
@@ -165,6 +173,9 @@ public:
     /// Puts one enemy of class `name` on the field at the current level, as the level script
     /// places it, or with spawn x and stop height `at`; null for a name that is no enemy class.
     Enemy_Armature* spawnEnemy(const std::string& name, const engine::Vec2* at = nullptr);
+    /// Registers armature `name` as the loading pass of a level that uses it would, unless it is
+    /// registered already (so anything can be watched on any level).
+    static void loadArmatureOfAnyLevel(const std::string& name);
     /// Hazards that enemies' attacks put on the field: a pair of saw blades, a fan, an airdrop.
     void addJuNode(const engine::Vec2& position);
     void addFengShanNode(const engine::Vec2& position);

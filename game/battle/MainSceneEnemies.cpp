@@ -12,12 +12,16 @@
 
 using namespace engine;
 
-namespace {
-
-/// Registers armature `name` as the loading pass of whichever level uses it would.
-void registerArmatureOfAnyLevel(const std::string& name) {
+// The owl's armature is registered last by every level's loading pass.
+void MainScene::loadArmatureOfAnyLevel(const std::string& name) {
+    if (ArmatureDataManager::shared().getArmatureData(name)) return;
     for (int level = 1; level <= 6; ++level) {
-        for (const LoadStep& step : battleLoadingPass(level).steps) {
+        const LoadingPass pass = battleLoadingPass(level);
+        if (pass.last.name == name) {
+            LoadingScene::registerArmature(pass.last);
+            return;
+        }
+        for (const LoadStep& step : pass.steps) {
             for (const ArmatureLoad& load : step.armatures) {
                 if (load.name == name) {
                     LoadingScene::registerArmature(load);
@@ -28,8 +32,6 @@ void registerArmatureOfAnyLevel(const std::string& name) {
     }
 }
 
-} // namespace
-
 void MainScene::toAddEnemy() {
     scheduleOnce(&MainScene::addEnemy, 2);
 }
@@ -39,7 +41,7 @@ void MainScene::toAddEnemy() {
 Enemy_Armature* MainScene::spawnEnemy(const std::string& name, const Vec2* at) {
     const EnemyKind* kind = EnemyRoster::kindOf(name);
     if (!kind) return nullptr;
-    if (!ArmatureDataManager::shared().getArmatureData(kind->armature)) registerArmatureOfAnyLevel(kind->armature);
+    loadArmatureOfAnyLevel(kind->armature);
     if (!contourRects.count(kind->outline)) setRect(kind->outline, contourRects[kind->outline]);
     return EnemyRoster::create(this, name, at);
 }

@@ -2,7 +2,9 @@
 // the tyre tracks and the portal wall.
 #include "battle/MainScene.h"
 
+#include "field/hazards/Airdrop.h"
 #include "field/hazards/PortalOfWall.h"
+#include "field/hazards/SpinningGroup.h"
 #include "field/hazards/luntaiyin.h"
 #include "field/pickups/PropCarrier.h"
 #include "player/MainRole_Armature.h"
@@ -56,4 +58,33 @@ void MainScene::addluntaiyin(float) {
 
 void MainScene::addPortalOfWall() {
     portalOfWall = std::make_shared<PortalOfWall>(this);
+}
+
+bool MainScene::startCarrierRun(bool owls, const std::vector<int>& kinds) {
+    if (kinds.size() > carriedPropTypes.size()) return false;
+    for (int kind : kinds) {
+        if (!Prop::pictureOf(kind)) return false;
+    }
+    for (size_t n = 0; n < kinds.size(); ++n) carriedPropTypes[n] = kinds[n];
+    carriedPropCount = int(kinds.size());
+    const PropCarrierKind& carrier = kPropCarrierKinds[owls ? 1 : 0];
+    loadArmatureOfAnyLevel(carrier.armature);
+    schedule(owls ? &MainScene::addmaotouying : &MainScene::addMonkey, 0.2f);
+    return true;
+}
+
+bool MainScene::addHazard(const std::string& name, const Vec2* at) {
+    if (name == "airdrop") {
+        loadArmatureOfAnyLevel("ZQV_Effect_Airdrop_Armature");
+        return Airdrop::create(this, at ? *at : Vec2{240, 400}, 0) != nullptr;
+    }
+    if (name == "wall") {
+        loadArmatureOfAnyLevel("ZQV_Effect_Portal_Armature");
+        addPortalOfWall();
+        return true;
+    }
+    const Vec2 top = at ? *at : Vec2{240, 800};
+    if (name == "fan") return FengShanNode::create(this, top) != nullptr;
+    if (name == "saw" || name == "bigsaw") return JuNode::create(this, top, name == "bigsaw") != nullptr;
+    return false;
 }
