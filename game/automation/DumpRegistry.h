@@ -2,8 +2,8 @@
 // player's character are written with their common fields (class, position, visible), then each
 // registered writer adds what it knows (an enemy: state, hitPoints, damageTaken). The character's
 // shared fields (lives, state, fire level, shield, ...) are always written; a writer may add a
-// character's own ones, and a battle writer sections of the scene's own. A writer checks the node's class itself (dynamic_cast) and ignores the
-// others.
+// character's own ones, and a battle writer sections of the scene's own (the field objects). A
+// writer checks the node's class itself (dynamic_cast) and ignores the others.
 #pragma once
 
 #include "automation/DumpValue.h"

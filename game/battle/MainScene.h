@@ -5,8 +5,9 @@
 // One header, one source file per concern: MainScene.cpp (construction, initialisation, the
 // per-frame order, background, music, the weapons' start and stop), MainSceneScript.cpp (the
 // level script), MainSceneCollisions.cpp (the collision tests), MainSceneHud.cpp (steering, the
-// HUD and its buttons, bomb, shields, props, coins) and MainSceneEnd.cpp (the end of the
-// character, pause). Until the dialogues exist the script's opening step starts play at once;
+// HUD and its buttons, bomb, shields, props, coins), MainSceneField.cpp (the carriers, the prop
+// magnet, the tyre tracks, the portal wall) and MainSceneEnd.cpp (the end of the character,
+// pause). Until the dialogues exist the script's opening step starts play at once;
 // the pause overlay is a stand-in that pauses the engine.
 #pragma once
 
