@@ -19,6 +19,7 @@
 #include "menus/MenuDump.h"
 #include "menus/SeclectPassScene.h"
 #include "menus/WinInsetScene.h"
+#include "field/FieldDump.h"
 #include "platform/RunOptions.h"
 #include "scene/LayerColor.h"
 #include "scene/Scene.h"
@@ -36,6 +37,7 @@ void registerGameScenes() {
     SceneFlow::registerScene(SceneId::Inset, [](int) { return InsetScene::scene(); });
     SceneFlow::registerScene(SceneId::WinInset, [](int) { return WinInsetScene::scene(); });
     MenuDump::install();
+    FieldDump::install();
 }
 
 void preloadMenuPasses() {

@@ -20,6 +20,11 @@ std::vector<DumpRegistry::Writer>& sceneWriters() {
     return writers;
 }
 
+std::vector<DumpRegistry::Writer>& battleWriters() {
+    static std::vector<DumpRegistry::Writer> writers;
+    return writers;
+}
+
 } // namespace
 
 void DumpRegistry::addActorFields(Writer writer) {
@@ -27,6 +32,9 @@ void DumpRegistry::addActorFields(Writer writer) {
 }
 void DumpRegistry::addMainRoleFields(Writer writer) {
     mainRoleWriters().push_back(std::move(writer));
+}
+void DumpRegistry::addBattleFields(Writer writer) {
+    battleWriters().push_back(std::move(writer));
 }
 
 void DumpRegistry::addSceneFields(Writer writer) {
@@ -45,8 +53,13 @@ void DumpRegistry::writeScene(const engine::Node& node, DumpValue& fields) {
     for (const Writer& writer : sceneWriters()) writer(node, fields);
 }
 
+void DumpRegistry::writeBattle(const engine::Node& node, DumpValue& fields) {
+    for (const Writer& writer : battleWriters()) writer(node, fields);
+}
+
 void DumpRegistry::clear() {
     actorWriters().clear();
     mainRoleWriters().clear();
     sceneWriters().clear();
+    battleWriters().clear();
 }

@@ -3,7 +3,8 @@
 // position, visible, rotation, scale, opacity, a player bullet's damage), then each registered
 // writer adds what it knows (an enemy: state, hitPoints, damageTaken). The character's shared
 // fields (lives, state, fire level, shield, ...) are always written; a writer may add a
-// character's own ones. A writer checks the node's class itself (dynamic_cast) and ignores the
+// character's own ones, a battle writer sections of the scene's own (the field objects), a scene
+// writer a menu's state. A writer checks the node's class itself (dynamic_cast) and ignores the
 // others.
 #pragma once
 
@@ -25,11 +26,14 @@ public:
     static void addMainRoleFields(Writer writer);
     /// Adds `writer` for the running scene's layer (a menu's state: "menu" in the dump).
     static void addSceneFields(Writer writer);
+    /// Adds `writer` for the battle scene itself (sections of its own beside the lists).
+    static void addBattleFields(Writer writer);
 
     /// Runs the registered writers on `node`.
     static void writeActor(const engine::Node& node, DumpValue& fields);
     static void writeMainRole(const engine::Node& node, DumpValue& fields);
     static void writeScene(const engine::Node& node, DumpValue& fields);
+    static void writeBattle(const engine::Node& node, DumpValue& fields);
 
     /// Forgets every writer (tests).
     static void clear();

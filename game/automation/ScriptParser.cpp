@@ -2,8 +2,11 @@
 #include "automation/ScriptParser.h"
 
 #include "app/SettingsKeys.h"
+#include "battle/MainScene.h"
 #include "enemies/EnemyRoster.h"
+#include "field/pickups/Prop.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -25,7 +28,8 @@ struct CommandShape {
     bool eachOptional = false; // any number of them, up to optionalWords (else all or none)
 };
 
-constexpr std::array<CommandShape, 25> kCommands{{
+// A plain array, so its length is what it lists.
+constexpr CommandShape kCommands[] = {
     {"wait", Op::Wait, 1, "wait FRAMES"},
     {"touch-down", Op::TouchDown, 2, "touch-down X Y"},
     {"touch-move", Op::TouchMove, 2, "touch-move X Y"},
@@ -50,8 +54,10 @@ constexpr std::array<CommandShape, 25> kCommands{{
     {"hit", Op::Hit, 2, "hit ENEMY-INDEX DAMAGE"},
     {"spawn", Op::Spawn, 1, "spawn CLASS [X Y]", 2},
     {"boss", Op::Boss, 1, "boss N"},
+    {"carrier", Op::Carrier, 1, "carrier monkey|owl [PROPS]", 1},
+    {"hazard", Op::Hazard, 1, "hazard airdrop|wall|fan|saw|bigsaw [X Y]", 2},
     {"quit", Op::Quit, 0, "quit"},
-}};
+};
 
 using engine::KeyCode;
 constexpr std::array<std::pair<const char*, KeyCode>, 27> kKeys{{
@@ -83,6 +89,9 @@ constexpr std::array<std::pair<const char*, KeyCode>, 27> kKeys{{
     {"pad-left", KeyCode::PadLeft},
     {"pad-right", KeyCode::PadRight},
 }};
+
+/// The prop kinds by their script names, in prop_type order.
+constexpr std::array<std::string_view, 3> kPropNames{"fire", "shield", "bomb"};
 
 std::string keyList() {
     std::string list;
@@ -279,6 +288,50 @@ bool readArguments(const CommandShape& shape, const std::vector<std::string>& w,
         if (wholeNumber(w[1], 1, 6, step.number)) return true;
         error = "\"" + w[1] + "\" is not a boss number (1 to 6)";
         return false;
+    case Op::Carrier: {
+        if (w[1] != "monkey" && w[1] != "owl") {
+            error = "\"" + w[1] + "\" is not a carrier (monkey or owl)";
+            return false;
+        }
+        step.name = w[1];
+        step.propKinds = {PROP_GONGJI, PROP_HUDUN, PROP_DAZHAO};
+        if (w.size() == 2) return true;
+        step.propKinds.clear();
+        if (w[2] == "none") return true;
+        size_t start = 0;
+        while (start <= w[2].size()) {
+            size_t comma = w[2].find(',', start);
+            const std::string prop = w[2].substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            auto at = std::find(kPropNames.begin(), kPropNames.end(), prop);
+            if (at == kPropNames.end()) {
+                error = "\"" + prop + "\" is not a prop (fire, shield, bomb; comma-separated, or none)";
+                return false;
+            }
+            step.propKinds.push_back(int(at - kPropNames.begin()));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        if (step.propKinds.size() > 3) {
+            error = "a carrier brings at most three props";
+            return false;
+        }
+        return true;
+    }
+    case Op::Hazard: {
+        auto known = std::find_if(MainScene::kHazardNames.begin(), MainScene::kHazardNames.end(),
+                                  [&](const char* name) { return w[1] == name; });
+        if (known == MainScene::kHazardNames.end()) {
+            error = "\"" + w[1] + "\" is not a hazard (airdrop, wall, fan, saw, bigsaw)";
+            return false;
+        }
+        step.name = w[1];
+        step.hasPosition = w.size() == 4;
+        if (step.hasPosition && step.name == "wall") {
+            error = "the wall always stands across y 400 and takes no position";
+            return false;
+        }
+        return !step.hasPosition || coords(2, step.x1, step.y1);
+    }
     case Op::TouchCancel:
     case Op::Background:
     case Op::Foreground:

@@ -287,6 +287,21 @@ bool ScriptRunner::run(const ScriptStep& step, uint64_t frame) {
         if (echo_) echo_(step.text);
         return true;
     }
+    case Op::Carrier: {
+        MainScene* battle = StateDump::runningBattle();
+        if (!battle) return bad("no battle is running");
+        if (!battle->startCarrierRun(step.name == "owl", step.propKinds)) return bad("the carriers could not be sent");
+        if (echo_) echo_(step.text);
+        return true;
+    }
+    case Op::Hazard: {
+        MainScene* battle = StateDump::runningBattle();
+        if (!battle) return bad("no battle is running");
+        engine::Vec2 at{step.x1, step.y1};
+        if (!battle->addHazard(step.name, step.hasPosition ? &at : nullptr)) return bad("the hazard could not be made");
+        if (echo_) echo_(step.text);
+        return true;
+    }
     case Op::Quit:
         stop(Verdict::Passed, "");
         return true;

@@ -5,6 +5,7 @@
 #include "input/KeyCode.h"
 
 #include <string>
+#include <vector>
 
 struct ScriptStep {
     enum class Op {
@@ -32,6 +33,8 @@ struct ScriptStep {
         Hit,
         Spawn,
         Boss,
+        Carrier,
+        Hazard,
         Quit,
     };
 
@@ -42,7 +45,7 @@ struct ScriptStep {
     /// The command as written, trimmed (for messages).
     std::string text;
 
-    /// spawn: the spawn x and stop height, when hasPosition.
+    /// spawn: the spawn x and stop height, when hasPosition; hazard: where it goes.
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool hasPosition = false;
     /// hit: the enemy's index in enemyList.
@@ -52,8 +55,11 @@ struct ScriptStep {
     long long number = 0;
     int year = 0, month = 0, day = 0;
     engine::KeyCode key = engine::KeyCode::None;
-    /// tap-widget: the widget; set: the key; screenshot and dump: the file; spawn: the class.
+    /// tap-widget: the widget; set: the key; screenshot and dump: the file; spawn: the class;
+    /// carrier: "monkey" or "owl"; hazard: its name.
     std::string name;
+    /// carrier: the prop kinds the last carrier of the run throws.
+    std::vector<int> propKinds;
     /// set: the value is a bool.
     bool isBool = false;
     /// dump: with the collision rectangles of every actor of the battle.

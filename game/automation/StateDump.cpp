@@ -364,6 +364,7 @@ DumpValue StateDump::battle(const MainScene& scene) {
                                                                                 : DumpValue());
     out.set("hud", std::move(hud));
     addLists(scene, out);
+    DumpRegistry::writeBattle(scene, out);
     out.set("mainRole", scene.mainRole && live.count(scene.mainRole) ? mainRole(*scene.mainRole) : DumpValue());
     return out;
 }

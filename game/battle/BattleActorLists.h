@@ -8,6 +8,8 @@
 #include "enemies/projectiles/EnemyBullet.h"
 #include "enemies/projectiles/EnemyBulletUpMissile.h"
 #include "enemies/projectiles/EnemyLaserBullet.h"
+#include "field/hazards/Airdrop.h"
+#include "field/pickups/Prop.h"
 #include "player/Laser.h"
 #include "player/MainRoleBullet.h"
 #include "player/MainRoleBullet16.h"
@@ -28,12 +30,12 @@ public:
     ActorList<MainRoleBullet16> spinBulletList;
     /// The player's beams.
     ActorList<MainRoleBullet_laser> roleLaserList;
-    /// Props not yet attracted (to hold Prop).
-    ActorList<engine::Node> propList;
+    /// Props not yet attracted.
+    ActorList<Prop> propList;
     /// The hazard lasers of the laser phase.
     ActorList<Laser> laserList;
-    /// Airdrops (to hold the airdrop class).
-    ActorList<engine::Node> airdropList;
+    /// Airdrops that have shown up.
+    ActorList<Airdrop> airdropList;
     /// Falling missiles announced by hint markers, once low enough to hit.
     ActorList<EnemyBulletUpMissile> upMissileList;
 };

@@ -172,11 +172,12 @@ void MainScene::reStartGame() {
     setAllButtonEnable(true);
 }
 
-// Steering by keys first, then the bullets against the enemies; the other collision tests are
-// the scene's timers. The prop magnet follows the bullets' test once the props exist.
+// Steering by keys first, then the bullets against the enemies and the prop magnet; the other
+// collision tests are the scene's timers.
 void MainScene::update(float) {
     steerByKeys();
     updateRoleBulletCollisionWithEnemy();
+    attractProps();
 }
 
 void MainScene::bgMove(float) {

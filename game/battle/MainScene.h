@@ -5,8 +5,9 @@
 // One header, one source file per concern: MainScene.cpp (construction, initialisation, the
 // per-frame order, background, music, the weapons' start and stop), MainSceneScript.cpp (the
 // level script), MainSceneCollisions.cpp (the collision tests), MainSceneHud.cpp (steering, the
-// HUD and its buttons, bomb, shields, props, coins) and MainSceneEnd.cpp (the end of the
-// character, pause). Until the dialogues exist the script's opening step starts play at once;
+// HUD and its buttons, bomb, shields, props, coins), MainSceneField.cpp (the carriers, the prop
+// magnet, the tyre tracks, the portal wall) and MainSceneEnd.cpp (the end of the character,
+// pause). Until the dialogues exist the script's opening step starts play at once;
 // the pause overlay is a stand-in that pauses the engine.
 #pragma once
 
@@ -17,7 +18,9 @@
 #include "scene/Layer.h"
 #include "ui/Widget.h"
 
+#include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,7 @@ class TextAtlas;
 
 class Boss_Armature;
 class MainRole_Armature;
+class PortalOfWall;
 
 class MainScene : public engine::Layer, public BattleActorLists {
 public:
@@ -79,7 +83,6 @@ public:
     void updateRoleBulletCollisionWithEnemy();
     void updateCollisionWithMainRole(float dt);
     void updateCollisionWithEnemyBulletAndEnemy(float dt);
-    void addluntaiyin(float dt);
     /// While a bomb runs: it clears the hazards and enemy bullets (every frame) and hurts the
     /// enemies (every 0.5 s).
     void updateDaZhaoCollisionWithBullet(float dt);
@@ -153,14 +156,37 @@ public:
     /// Leaves the pause (the overlay's continue): the music and the engine go on.
     void continueFromPause();
 
+    // --- field objects (MainSceneField.cpp) -----------------------------------------------------
+    /// Carrier spawners, every 0.2 s: four empty carriers, then one with carriedPropTypes, then the
+    /// spawner stops.
+    void addMonkey(float dt);
+    void addmaotouying(float dt);
+    /// The magnet (part of update): thrown props within 150 points of the character's attraction
+    /// point start flying into it and leave propList.
+    void attractProps();
+    /// A tyre track at the character's position (KV, every 0.04 s).
+    void addluntaiyin(float dt);
+    /// Raises the portal wall of this level (Boss_Armature2) as portalOfWall.
+    void addPortalOfWall();
+    /// Development and scripts: a run of five monkeys (or owls), the last throwing props of
+    /// `kinds` (at most three, each 0..2); false when a kind is out of range or too many.
+    bool startCarrierRun(bool owls, const std::vector<int>& kinds);
+    /// Development and scripts: one hazard by name ("airdrop", "wall", "fan", "saw", "bigsaw"),
+    /// at `at` or where it usually comes (the wall always stands across y 400); false for
+    /// another name.
+    bool addHazard(const std::string& name, const engine::Vec2* at = nullptr);
+    static constexpr std::array<const char*, 5> kHazardNames{"airdrop", "wall", "fan", "saw", "bigsaw"};
+
     // --- enemies (MainSceneEnemies.cpp) ---------------------------------------------------------
     /// The next step of the level script, 2 s from now (an enemy wave is over).
     void toAddEnemy();
     /// Puts one enemy of class `name` on the field at the current level, as the level script
     /// places it, or with spawn x and stop height `at`; null for a name that is no enemy class.
     Enemy_Armature* spawnEnemy(const std::string& name, const engine::Vec2* at = nullptr);
-    /// Hazards that enemies' attacks put on the field. The field objects fill these in (JuNode,
-    /// FengShanNode, Airdrop); until then such an attack puts nothing there.
+    /// Registers armature `name` as the loading pass of a level that uses it would, unless it is
+    /// registered already (so anything can be watched on any level).
+    static void loadArmatureOfAnyLevel(const std::string& name);
+    /// Hazards that enemies' attacks put on the field: a pair of saw blades, a fan, an airdrop.
     void addJuNode(const engine::Vec2& position);
     void addFengShanNode(const engine::Vec2& position);
     void addAirdropAt(const engine::Vec2& position, float delay);
@@ -195,6 +221,9 @@ public:
     int waveStep = 0;
     int enemiesToKill = 0, enemiesLeft = 0;
     int carriersLeft = 0;
+    /// The prop kinds the next carrier with props throws, and how many.
+    std::array<int, 3> carriedPropTypes{};
+    int carriedPropCount = 0;
     int monkeyCount = 0, owlCount = 0;
     int hazardTick = 0, hazardWave = 0;
     int hintMissileInterval = 120, laserInterval = 150, airdropInterval = 150;
@@ -204,6 +233,8 @@ public:
     int bossRushCount = 0;
     /// Added to the displayed level of mid-bosses and of bosses.
     int smallBossLvBonus = 0, bossLvBonus = 0;
+    /// The portal wall, once raised (it stays, broken, once shot down).
+    std::shared_ptr<PortalOfWall> portalOfWall;
     engine::Vec2 shieldCenter;
     int dialogueIndex = 0, dialogueLine = 0, speakTicks = 100;
     int faceLoopCount = 0;

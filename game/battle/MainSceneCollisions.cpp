@@ -14,8 +14,8 @@
 #include "base/RefPtr.h"
 #include "base/RefVector.h"
 #include "battle/CollisionShapes.h"
-#include "field/GemExplode.h"
 #include "field/bullet_explode.h"
+#include "field/pickups/GemMove.h"
 #include "player/MainRole_Armature.h"
 
 #include <cmath>
@@ -240,8 +240,7 @@ void MainScene::updateDunExplodeCollisionWithEnemyBullet(float) {
         if (!(std::fabs(d - edge) < kRingBand || d < kRingRadius)) continue;
         cancelled.push_back(bullet);
         bullet->removeSelf();
-        // The gem itself comes with the pickups; until then the gem's sparkle marks the coin.
-        GemExplode::create(this, at);
+        GemMove::create(this, at, 1); // a cancelled bullet becomes a coin
     }
     eraseAll(enemyBulletList, cancelled);
 }

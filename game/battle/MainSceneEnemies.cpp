@@ -1,6 +1,5 @@
 // MainScene: what the scene does for its enemies: the next script step after a wave, spawning
-// one enemy by class, starting a boss fight, and the hazards enemies' attacks would put on the
-// field.
+// one enemy by class, starting a boss fight, and the hazards enemies' attacks put on the field.
 #include "battle/MainScene.h"
 
 #include "app/LoadingScene.h"
@@ -9,16 +8,22 @@
 #include "enemies/EnemyRoster.h"
 #include "enemies/Enemy_AnimalArmature.h"
 #include "enemies/bosses/Boss_Armature.h"
+#include "field/hazards/Airdrop.h"
+#include "field/hazards/SpinningGroup.h"
 #include "player/MainRole_Armature.h"
 
 using namespace engine;
 
-namespace {
-
-/// Registers armature `name` as the loading pass of whichever level uses it would.
-void registerArmatureOfAnyLevel(const std::string& name) {
+// The owl's armature is registered last by every level's loading pass.
+void MainScene::loadArmatureOfAnyLevel(const std::string& name) {
+    if (ArmatureDataManager::shared().getArmatureData(name)) return;
     for (int level = 1; level <= 6; ++level) {
-        for (const LoadStep& step : battleLoadingPass(level).steps) {
+        const LoadingPass pass = battleLoadingPass(level);
+        if (pass.last.name == name) {
+            LoadingScene::registerArmature(pass.last);
+            return;
+        }
+        for (const LoadStep& step : pass.steps) {
             for (const ArmatureLoad& load : step.armatures) {
                 if (load.name == name) {
                     LoadingScene::registerArmature(load);
@@ -29,8 +34,6 @@ void registerArmatureOfAnyLevel(const std::string& name) {
     }
 }
 
-} // namespace
-
 void MainScene::toAddEnemy() {
     scheduleOnce(&MainScene::addEnemy, 2);
 }
@@ -40,7 +43,7 @@ void MainScene::toAddEnemy() {
 Enemy_Armature* MainScene::spawnEnemy(const std::string& name, const Vec2* at) {
     const EnemyKind* kind = EnemyRoster::kindOf(name);
     if (!kind) return nullptr;
-    if (!ArmatureDataManager::shared().getArmatureData(kind->armature)) registerArmatureOfAnyLevel(kind->armature);
+    loadArmatureOfAnyLevel(kind->armature);
     if (!contourRects.count(kind->outline)) setRect(kind->outline, contourRects[kind->outline]);
     return EnemyRoster::create(this, name, at);
 }
@@ -48,7 +51,7 @@ Enemy_Armature* MainScene::spawnEnemy(const std::string& name, const Vec2* at) {
 Boss_Armature* MainScene::startBossFight(int number) {
     if (number < 1 || number > 6) return nullptr;
     const BossKind& kind = bossKind(number);
-    if (!ArmatureDataManager::shared().getArmatureData(kind.armature)) registerArmatureOfAnyLevel(kind.armature);
+    loadArmatureOfAnyLevel(kind.armature);
     std::vector<Rect>& outline = contourRects[kind.outline];
     if (outline.empty()) setRect(kind.outline, outline);
     battlePhase = 5;
@@ -66,7 +69,15 @@ void MainScene::bossStartAttack() {
     if (current && current->state != ENEMY_DEAD) current->startAttack();
 }
 
-// The field objects (saw blades, fans, airdrops) are not built yet: these attacks place nothing.
-void MainScene::addJuNode(const Vec2&) {}
-void MainScene::addFengShanNode(const Vec2&) {}
-void MainScene::addAirdropAt(const Vec2&, float) {}
+void MainScene::addJuNode(const Vec2& position) {
+    JuNode::create(this, position, false);
+}
+
+void MainScene::addFengShanNode(const Vec2& position) {
+    FengShanNode::create(this, position);
+}
+
+void MainScene::addAirdropAt(const Vec2& position, float delay) {
+    loadArmatureOfAnyLevel("ZQV_Effect_Airdrop_Armature"); // an enemy spawned on a level without airdrops
+    Airdrop::create(this, position, delay);
+}

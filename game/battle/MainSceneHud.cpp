@@ -329,4 +329,3 @@ void MainScene::setAllButtonEnable(bool enable) {
         if (button) button->setTouchEnabled(enable);
     }
 }
-

@@ -10,6 +10,3 @@ void MainScene::addEnemy(float) {
         continueUseHundun();
     }
 }
-
-// The tyre tracks behind KV come with the scenery.
-void MainScene::addluntaiyin(float) {}

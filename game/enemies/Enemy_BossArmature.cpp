@@ -11,7 +11,7 @@
 #include "battle/MainScene.h"
 #include "enemies/bosses/BossVsLayer.h"
 #include "field/EnemyExplode.h"
-#include "field/GemExplode.h"
+#include "field/pickups/GemMove.h"
 #include "scene/LabelAtlas.h"
 #include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
@@ -189,11 +189,7 @@ bool Enemy_BossArmature::collisionWithFatalBullet(int damage) {
 
 void Enemy_BossArmature::addGem() {
     if (rewardValue > 999) return;
-    // The pickups bring the gem itself (GemMove of this kind, worth a coin); until then a kill
-    // shows the pickup sparkle where the gem would burst out. The draw is made all the same, so
-    // the battle's random sequence is already the one the gems will see.
-    [[maybe_unused]] int kind = (engine::Random::next() & 1) == 1 ? 2 : 1;
-    GemExplode::create(scene, getPosition());
+    GemMove::create(scene, getPosition(), (engine::Random::next() & 1) == 1 ? 2 : 1);
 }
 
 void Enemy_BossArmature::addNPCBlood() {

@@ -253,3 +253,29 @@ TEST(ScriptParserTest, ReadsTheBossCommand) {
         EXPECT_NE(errorOf(bad).find("is not a boss number (1 to 6)"), std::string::npos) << bad;
     EXPECT_EQ(errorOf("boss\n"), "s.zqs:1: boss takes 1 argument, not 0 (boss N)");
 }
+
+TEST(ScriptParserTest, ReadsTheFieldCommands) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ScriptParser::parse(
+        "s.zqs", "carrier monkey\ncarrier owl shield,bomb\ncarrier owl none\nhazard wall\nhazard saw 100 700\n", 0, steps, error))
+        << error;
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_EQ(steps[0].op, ScriptStep::Op::Carrier);
+    EXPECT_EQ(steps[0].name, "monkey");
+    EXPECT_EQ(steps[0].propKinds, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(steps[1].name, "owl");
+    EXPECT_EQ(steps[1].propKinds, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(steps[2].propKinds.empty());
+    EXPECT_EQ(steps[3].op, ScriptStep::Op::Hazard);
+    EXPECT_FALSE(steps[3].hasPosition);
+    EXPECT_TRUE(steps[4].hasPosition);
+    EXPECT_EQ(steps[4].x1, 100);
+    EXPECT_EQ(steps[4].y1, 700);
+    EXPECT_EQ(errorOf("carrier horse\n"), "s.zqs:1: \"horse\" is not a carrier (monkey or owl) (carrier monkey|owl [PROPS])");
+    EXPECT_NE(errorOf("carrier owl fire,,bomb\n").find("\"\" is not a prop"), std::string::npos);
+    EXPECT_NE(errorOf("carrier owl fire,fire,fire,fire\n").find("at most three"), std::string::npos);
+    EXPECT_NE(errorOf("hazard lava\n").find("\"lava\" is not a hazard"), std::string::npos);
+    EXPECT_NE(errorOf("hazard wall 1 2\n").find("takes no position"), std::string::npos);
+    EXPECT_NE(errorOf("hazard fan 1\n").find("hazard takes 1 or 3 arguments"), std::string::npos);
+}

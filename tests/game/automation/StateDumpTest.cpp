@@ -2,8 +2,8 @@
 // added by registered writers, the main role; no battle for a stale mainS; every node of the
 // tree, cut only at a depth asked for and then saying what it left out; the settings and the
 // effects of the frame that just ended.
-#include "player/MainRole_Armature.h"
 #include "game/GameHarness.h"
+#include "player/MainRole_Armature.h"
 
 #include "app/GameScenes.h"
 #include "app/LoadingScene.h"
@@ -11,6 +11,7 @@
 #include "automation/DumpRegistry.h"
 #include "automation/StateDump.h"
 #include "battle/MainScene.h"
+#include "field/pickups/Prop.h"
 #include "player/MainRoleBullet.h"
 
 using namespace engine;
@@ -69,18 +70,18 @@ TEST_F(StateDumpTest, ABattleDumpsItsFieldsListsAndMainRoleByName) {
 TEST_F(StateDumpTest, ActorsAndTheMainRoleGetTheFieldsTheirWritersAdd) {
     MainScene* scene = startBattle(1, 1);
     ASSERT_TRUE(scene);
-    Node* enemy = Node::create();
-    enemy->setTag(7);
-    enemy->setPosition(100, 650);
-    scene->addChild(enemy);
-    scene->propList.pushBack(enemy);
+    Prop* prop = Prop::create(scene, PROP_HUDUN); // joins propList
+    ASSERT_TRUE(prop);
+    prop->setTag(7);
+    prop->setPosition(100, 650);
+    scene->addChild(prop);
     DumpRegistry::addActorFields([](const Node& node, DumpValue& fields) {
         if (node.getTag() == 7) fields.set("hitPoints", DumpValue::integer(30));
     });
     DumpRegistry::addMainRoleFields([](const Node&, DumpValue& fields) { fields.set("lives", DumpValue::integer(3)); });
     DumpValue dump = StateDump::capture();
     EXPECT_EQ(at(dump, "battle.lists.propList.length").asInt(), 1);
-    EXPECT_EQ(at(dump, "battle.lists.propList.items.0.class").asString(), "Node");
+    EXPECT_EQ(at(dump, "battle.lists.propList.items.0.class").asString(), "Prop");
     EXPECT_DOUBLE_EQ(at(dump, "battle.lists.propList.items.0.y").asNumber(), 650);
     EXPECT_EQ(at(dump, "battle.lists.propList.items.0.hitPoints").asInt(), 30);
     EXPECT_EQ(at(dump, "battle.mainRole.lives").asInt(), 3);
@@ -147,13 +148,13 @@ TEST_F(StateDumpTest, ABusyBattleStillShowsTheCharacterAndEveryNodeCarriesItsLoo
     MainScene* scene = startBattle(2, 3);
     ASSERT_TRUE(scene);
     for (int n = 0; n < 60; ++n) scene->addChild(Node::create(), -1); // ahead of everything in the tree
-    Node* prop = Node::create();
+    Prop* prop = Prop::create(scene, PROP_HUDUN);                     // joins propList
+    ASSERT_TRUE(prop);
     prop->setRotation(30);
     prop->setScaleX(0.5f);
     prop->setScaleY(2);
     prop->setOpacity(128);
     scene->addChild(prop);
-    scene->propList.pushBack(prop);
     MainRoleBullet* bullet = MainRoleBullet3::create(scene, {240, 400}, 0, 15);
     ASSERT_TRUE(bullet);
     step(1);
@@ -183,10 +184,9 @@ TEST_F(StateDumpTest, EveryItemOfALongListIsDumped) {
     MainScene* scene = startBattle(1, 1);
     ASSERT_TRUE(scene);
     for (int n = 0; n < 700; ++n) {
-        Node* node = Node::create();
-        node->setTag(n);
-        scene->addChild(node);
-        scene->propList.pushBack(node);
+        Prop* prop = Prop::create(scene, PROP_HUDUN); // joins propList
+        prop->setTag(n);
+        scene->addChild(prop);
     }
     DumpValue dump = StateDump::capture();
     EXPECT_EQ(at(dump, "battle.lists.propList.length").asInt(), 700);

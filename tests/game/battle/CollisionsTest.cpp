@@ -11,8 +11,8 @@
 #include "enemies/projectiles/EnemyBullet.h"
 #include "enemies/projectiles/EnemyBulletUpMissile.h"
 #include "enemies/projectiles/EnemyLaserBullet.h"
-#include "field/GemExplode.h"
 #include "field/bullet_explode.h"
+#include "field/pickups/GemMove.h"
 #include "player/MainRoleBullet.h"
 #include "player/MainRoleBullet16.h"
 #include "player/MainRole_Armature.h"
@@ -122,7 +122,7 @@ TEST_F(CollisionsTest, ARegularEnemyDiesFromTheCharactersFire) {
     EXPECT_GE(enemy->damageTaken, enemy->hitPoints);
     EXPECT_FALSE(scene->enemyList.contains(enemy.get()));
     EXPECT_EQ(scene->enemiesToKill, toKill - 1);
-    EXPECT_GT(countChildren<GemExplode>(scene), 0) << "the gem's place is marked";
+    EXPECT_GT(countChildren<GemMove>(scene), 0) << "it drops its gem";
     step(300);
     EXPECT_FALSE(enemy) << "the enemy leaves after its death";
 }
@@ -346,10 +346,10 @@ TEST_P(ShieldRing, CancelsInsideItsFirstRadiusAndOnItsGrowingEdge) {
     ring->setScale(c.scale);
     Vec2 at = scene->shieldCenter + Vec2{c.distance * 0.6f, c.distance * 0.8f};
     EnemyBullet* bullet = stillBullet(scene, at);
-    int gems = countChildren<GemExplode>(scene);
+    int gems = countChildren<GemMove>(scene);
     scene->updateDunExplodeCollisionWithEnemyBullet(0);
     EXPECT_EQ(!scene->enemyBulletList.contains(bullet), c.cancelled);
-    EXPECT_EQ(countChildren<GemExplode>(scene), gems + (c.cancelled ? 1 : 0)) << "a cancelled bullet turns into a gem";
+    EXPECT_EQ(countChildren<GemMove>(scene), gems + (c.cancelled ? 1 : 0)) << "a cancelled bullet turns into a gem";
 }
 
 INSTANTIATE_TEST_SUITE_P(Collisions, ShieldRing,
