@@ -13,6 +13,8 @@
 #include "cache/SpriteFrameCache.h"
 #include "cache/TextureCache.h"
 #include "enemies/EnemyDump.h"
+#include "menus/GrowupDump.h"
+#include "menus/GrowupScene.h"
 #include "platform/RunOptions.h"
 #include "scene/LayerColor.h"
 #include "scene/Scene.h"
@@ -23,7 +25,9 @@ void registerGameScenes() {
     SceneFlow::registerScene(SceneId::Logo, [](int) { return LogoScene::scene(); });
     SceneFlow::registerScene(SceneId::Loading, [](int target) { return LoadingScene::scene(target); });
     SceneFlow::registerScene(SceneId::Main, [](int) { return MainScene::scene(); });
+    SceneFlow::registerScene(SceneId::Growup, [](int forBattle) { return GrowupScene::scene(forBattle == 1 ? mainS.get() : nullptr); });
     EnemyDump::install();
+    GrowupDump::install();
 }
 
 void preloadMenuPasses() {

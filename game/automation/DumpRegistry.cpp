@@ -15,6 +15,11 @@ std::vector<DumpRegistry::Writer>& mainRoleWriters() {
     return writers;
 }
 
+std::vector<DumpRegistry::Writer>& sceneWriters() {
+    static std::vector<DumpRegistry::Writer> writers;
+    return writers;
+}
+
 } // namespace
 
 void DumpRegistry::addActorFields(Writer writer) {
@@ -22,6 +27,10 @@ void DumpRegistry::addActorFields(Writer writer) {
 }
 void DumpRegistry::addMainRoleFields(Writer writer) {
     mainRoleWriters().push_back(std::move(writer));
+}
+
+void DumpRegistry::addSceneFields(Writer writer) {
+    sceneWriters().push_back(std::move(writer));
 }
 
 void DumpRegistry::writeActor(const engine::Node& node, DumpValue& fields) {
@@ -32,7 +41,12 @@ void DumpRegistry::writeMainRole(const engine::Node& node, DumpValue& fields) {
     for (const Writer& writer : mainRoleWriters()) writer(node, fields);
 }
 
+void DumpRegistry::writeScene(const engine::Node& layer, DumpValue& fields) {
+    for (const Writer& writer : sceneWriters()) writer(layer, fields);
+}
+
 void DumpRegistry::clear() {
     actorWriters().clear();
     mainRoleWriters().clear();
+    sceneWriters().clear();
 }

@@ -22,10 +22,13 @@ public:
     static void addActorFields(Writer writer);
     /// Adds `writer` for the battle's main role (the player's character).
     static void addMainRoleFields(Writer writer);
+    /// Adds `writer` for the running scene's layer (a menu's state, as scene.state).
+    static void addSceneFields(Writer writer);
 
     /// Runs the registered writers on `node`.
     static void writeActor(const engine::Node& node, DumpValue& fields);
     static void writeMainRole(const engine::Node& node, DumpValue& fields);
+    static void writeScene(const engine::Node& layer, DumpValue& fields);
 
     /// Forgets every writer (tests).
     static void clear();

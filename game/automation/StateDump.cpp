@@ -89,6 +89,9 @@ DumpValue sceneSection() {
     out.set("class", s(StateDump::sceneName(running)));
     const Node* layer = running && running->getChildrenCount() > 0 ? running->getChildren().front() : nullptr;
     out.set("layer", layer ? s(layer->className()) : DumpValue());
+    DumpValue state = DumpValue::object();
+    if (layer) DumpRegistry::writeScene(*layer, state);
+    out.set("state", std::move(state));
     out.set("inTransition", b(director.isInTransition()));
     DumpValue transition;
     if (auto* t = dynamic_cast<engine::TransitionScene*>(running)) {
