@@ -15,6 +15,8 @@
 #include "enemies/EnemyDump.h"
 #include "menus/GrowupDump.h"
 #include "menus/GrowupScene.h"
+#include "menus/SeclectBearDump.h"
+#include "menus/SeclectBearScene.h"
 #include "platform/RunOptions.h"
 #include "scene/LayerColor.h"
 #include "scene/Scene.h"
@@ -25,9 +27,12 @@ void registerGameScenes() {
     SceneFlow::registerScene(SceneId::Logo, [](int) { return LogoScene::scene(); });
     SceneFlow::registerScene(SceneId::Loading, [](int target) { return LoadingScene::scene(target); });
     SceneFlow::registerScene(SceneId::Main, [](int) { return MainScene::scene(); });
-    SceneFlow::registerScene(SceneId::Growup, [](int forBattle) { return GrowupScene::scene(forBattle == 1 ? mainS.get() : nullptr); });
+    SceneFlow::registerScene(SceneId::SeclectBear, [](int) { return SeclectBearScene::scene(); });
+    SceneFlow::registerScene(SceneId::Growup,
+                             [](int forBattle) { return GrowupScene::scene(forBattle == 1 ? mainS.get() : nullptr); });
     EnemyDump::install();
     GrowupDump::install();
+    SeclectBearDump::install();
 }
 
 void preloadMenuPasses() {
