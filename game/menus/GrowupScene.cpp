@@ -16,7 +16,7 @@
 #include "battle/MainScene.h"
 #include "director/Director.h"
 #include "input/EventDispatcher.h"
-#include "input/EventListenerKeyboard.h"
+#include "menus/MenuSupport.h"
 #include "player/MainRole_Armature.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
@@ -29,6 +29,8 @@
 
 using namespace engine;
 using TouchType = ui::Widget::TouchEventType;
+using menus::buttonSound;
+using menus::numbered;
 
 namespace {
 
@@ -41,16 +43,6 @@ constexpr int kBubbleTag = 1000;
 
 constexpr std::array<IntSetting, GrowupScene::kAttributes> kLevelKeys = {
     IntSetting::weiliLevel, IntSetting::hudunLevel, IntSetting::baozouLevel, IntSetting::bishaLevel, IntSetting::diaolvLevel};
-
-void buttonSound() {
-    if (getSetting(BoolSetting::sound)) AudioEngine::shared().playEffect("sound/button.mp3");
-}
-
-std::string numbered(const char* pattern, int n) {
-    char text[32];
-    std::snprintf(text, sizeof text, pattern, n);
-    return text;
-}
 
 } // namespace
 
@@ -105,9 +97,7 @@ bool GrowupScene::init() {
             if (ui::Button* buy = buyButton(0)) buy->setTouchEnabled(true);
         }));
     } else {
-        auto* keys = EventListenerKeyboard::create();
-        keys->onKeyReleased = [this](KeyCode code, Event* event) { onKeyReleased(code, event); };
-        Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+        menus::listenForKeys(this, [this](KeyCode code, Event* event) { onKeyReleased(code, event); });
     }
     labelMoney = dynamic_cast<ui::TextAtlas*>(ui::seekWidgetByName(layout, "Label_money"));
     initLevelAndMoney();
@@ -247,9 +237,7 @@ void GrowupScene::finishTutorial() {
     setSetting(BoolSetting::isGuide, true);
     setAllButtonEnable(true);
     if (ui::Widget* guide = ui::seekWidgetByName(layout, "Panel_guide1")) guide->setVisible(false);
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode code, Event* event) { onKeyReleased(code, event); };
-    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+    menus::listenForKeys(this, [this](KeyCode code, Event* event) { onKeyReleased(code, event); });
 }
 
 void GrowupScene::buttonPanelCallback(Ref* sender, TouchType type) {

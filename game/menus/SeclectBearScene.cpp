@@ -19,9 +19,9 @@
 #include "cache/AnimationCache.h"
 #include "director/Director.h"
 #include "input/EventDispatcher.h"
-#include "input/EventListenerKeyboard.h"
 #include "input/EventListenerTouchOneByOne.h"
 #include "input/Touch.h"
+#include "menus/MenuSupport.h"
 #include "player/MainRoleRoster.h"
 #include "player/MainRole_Armature.h"
 #include "scene/ParticleSystem.h"
@@ -36,6 +36,8 @@
 
 using namespace engine;
 using TouchType = ui::Widget::TouchEventType;
+using menus::buttonSound;
+using menus::numbered;
 
 namespace {
 
@@ -55,16 +57,6 @@ constexpr std::array<const char*, 4> kVoices = {"sound/MLSpeak.mp3", "sound/PYSp
 
 bool soundOn() {
     return getSetting(BoolSetting::sound);
-}
-
-void buttonSound() {
-    if (soundOn()) AudioEngine::shared().playEffect("sound/button.mp3");
-}
-
-std::string numbered(const char* pattern, int n) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, n);
-    return text;
 }
 
 } // namespace
@@ -104,10 +96,7 @@ bool SeclectBearScene::init() {
         lift("Button_right", 100);
         lift("Button_left", 100);
         listenForSwipes();
-        EventDispatcher& events = Director::instance().getEventDispatcher();
-        auto* keys = EventListenerKeyboard::create();
-        keys->onKeyReleased = [this](KeyCode code, Event* event) { onKeyReleased(code, event); };
-        events.addEventListenerWithSceneGraphPriority(keys, this);
+        menus::listenForKeys(this, [this](KeyCode code, Event* event) { onKeyReleased(code, event); });
     } else {
         if (auto* play = widget<ui::Button>("Button_play")) play->setTouchEnabled(false);
         runAction(CallFunc::create([this] { tutorialStep(); }));

@@ -37,10 +37,10 @@ public:
 
     void buttonPlayCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void buttonBackCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void onKeyReleased(engine::KeyCode code, engine::Event* event);
     void buttonLeftCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void buttonRightCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void buttonPintuCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
-    void onKeyReleased(engine::KeyCode code, engine::Event* event);
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);

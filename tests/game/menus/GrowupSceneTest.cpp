@@ -1,7 +1,7 @@
 // The upgrade shop: prices by level from the growth table, buying and refusing, the top level's
 // look, the chart, the description bubble, the tutorial's two touches, and the way back to the
 // level map or into the battle that opened it with its coins and new fire power.
-#include "game/field/BattleFixture.h"
+#include "game/menus/MenuFixture.h"
 
 #include "menus/GrowupScene.h"
 #include "player/MainRole_Armature.h"
@@ -12,43 +12,22 @@
 #include <array>
 
 using namespace engine;
-using gametest::BattleTest;
+using gametest::MenuTest;
 
 namespace {
 
 using Type = ui::Widget::TouchEventType;
 
-class GrowupTest : public BattleTest {
+class GrowupTest : public MenuTest {
 protected:
-    void SetUp() override {
-        BattleTest::SetUp();
-        registerGameScenes();
-        registerMenuPasses();
-        settings().setBool("isGuide", true);
-    }
     /// Opens the shop from the level map with `money` coins and `levels`.
     GrowupScene* open(int money, std::array<int, 5> levels = {}) {
         settings().setInt("money", money);
         for (int k = 0; k < 5; ++k) settings().setInt(GrowupScene::buttonString[size_t(k)], levels[size_t(k)]);
-        Director::instance().runWithScene(GrowupScene::scene());
-        step(1);
-        return running();
+        return run<GrowupScene>(GrowupScene::scene());
     }
-    static GrowupScene* running() {
-        Scene* scene = Director::instance().getRunningScene();
-        return scene && scene->getChildrenCount() ? dynamic_cast<GrowupScene*>(scene->getChildren().front()) : nullptr;
-    }
-    /// A touch that begins and ends on the middle of widget `name`, as a finger would.
-    static void tap(GrowupScene* shop, const std::string& name) {
-        ui::Widget* widget = ui::seekWidgetByName(shop->layout, name);
-        ASSERT_NE(widget, nullptr) << name;
-        Size size = widget->getContentSize();
-        Vec2 centre = widget->convertToWorldSpace({size.width / 2, size.height / 2});
-        Director& director = Director::instance();
-        director.touchBegan(centre);
-        director.touchEnded(centre);
-        step(1);
-    }
+    static GrowupScene* running() { return MenuTest::running<GrowupScene>(); }
+    static void tap(GrowupScene* shop, const std::string& name) { MenuTest::tap(shop->layout, name); }
     static std::string text(GrowupScene* shop, const std::string& name) {
         auto* atlas = dynamic_cast<ui::TextAtlas*>(ui::seekWidgetByName(shop->layout, name));
         return atlas ? atlas->getString() : "<none>";

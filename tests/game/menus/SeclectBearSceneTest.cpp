@@ -1,7 +1,7 @@
 // Character selection: swipes and arrows move one character at a time and wrap between the first
 // and the last, every change is saved at once with its dots, picture, preview and voice; Play's
 // highlight and start of the loading pass; Back; the first run's tutorial; character 4's showcase.
-#include "game/field/BattleFixture.h"
+#include "game/menus/MenuFixture.h"
 
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
@@ -14,26 +14,17 @@
 #include "ui/TextAtlas.h"
 
 using namespace engine;
-using gametest::BattleTest;
+using gametest::MenuTest;
 
 namespace {
 
 using Type = ui::Widget::TouchEventType;
 
-class SelectionTest : public BattleTest {
+class SelectionTest : public MenuTest {
 protected:
-    void SetUp() override {
-        BattleTest::SetUp();
-        registerGameScenes();
-        registerMenuPasses();
-        settings().setBool("isGuide", true);
-    }
     SeclectBearScene* open(int bearIndex) {
         settings().setInt("bearIndex", bearIndex);
-        Director::instance().runWithScene(SeclectBearScene::scene());
-        step(1);
-        Scene* scene = Director::instance().getRunningScene();
-        return scene && scene->getChildrenCount() ? dynamic_cast<SeclectBearScene*>(scene->getChildren().front()) : nullptr;
+        return run<SeclectBearScene>(SeclectBearScene::scene());
     }
     /// A finger from (240, 300) dragged by `dx` over `frames` frames, then lifted.
     static void swipe(float dx, int frames = 6) {
@@ -44,15 +35,6 @@ protected:
             step(1);
         }
         director.touchEnded({240 + dx, 300});
-        step(1);
-    }
-    static void tapButton(Node* root, const char* name) {
-        ui::Widget* w = ui::seekWidgetByName(root, name);
-        ASSERT_NE(w, nullptr) << name;
-        Size size = w->getContentSize();
-        Vec2 centre = w->convertToWorldSpace({size.width / 2, size.height / 2});
-        Director::instance().touchBegan(centre);
-        Director::instance().touchEnded(centre);
         step(1);
     }
     /// The choice as every part of the screen shows it.
@@ -111,7 +93,7 @@ TEST_F(SelectionTest, ArrowsStepAndTheShowcasesTradePlaces) {
     ASSERT_NE(s, nullptr);
     Node* first = s->getChildByTag(SeclectBearScene::kShowcaseOnScreen);
     Node* second = s->getChildByTag(SeclectBearScene::kShowcaseSpare);
-    tapButton(s, "Button_right");
+    tap(s, "Button_right");
     expectShows(s, 1);
     EXPECT_EQ(s->swipeListener, nullptr);
     step(20);
@@ -120,7 +102,7 @@ TEST_F(SelectionTest, ArrowsStepAndTheShowcasesTradePlaces) {
     EXPECT_EQ(s->getChildByTag(SeclectBearScene::kShowcaseSpare), first);
     EXPECT_FLOAT_EQ(second->getPositionX(), 240);
     EXPECT_FLOAT_EQ(first->getPositionX(), -400);
-    tapButton(s, "Button_left");
+    tap(s, "Button_left");
     step(20);
     expectShows(s, 4);
     EXPECT_FLOAT_EQ(first->getPositionX(), 240);
@@ -139,7 +121,7 @@ TEST_F(SelectionTest, CharacterFoursShowcaseGetsItsExhaustsOnceItHasArrived) {
     EXPECT_NE(showcase->getChildByTag(101), nullptr);
     EXPECT_NE(showcase->getChildByTag(102), nullptr);
     EXPECT_EQ(showcase->getAnimation()->getCurrentMovementID(), "DRN");
-    tapButton(s, "Button_right"); // leaving 4 takes the exhausts off
+    tap(s, "Button_right"); // leaving 4 takes the exhausts off
     EXPECT_EQ(showcase->getChildByTag(101), nullptr);
     EXPECT_EQ(showcase->getChildByTag(102), nullptr);
 }
@@ -154,7 +136,7 @@ TEST_F(SelectionTest, HoldingPlayHighlightsItCancellingHidesItAndReleasingStarts
     s->buttonPlayCallback(nullptr, Type::Canceled);
     EXPECT_FALSE(highlight->isVisible());
     EXPECT_TRUE(dynamic_cast<ui::Widget*>(s->getChildByName("Button_left"))->isTouchEnabled());
-    tapButton(s, "Button_right");
+    tap(s, "Button_right");
     s->buttonPlayCallback(nullptr, Type::Ended); // the scene is replaced at the next frame
     EXPECT_EQ(settings().getInt("bearIndex"), 3);
     EXPECT_FALSE(ui::seekWidgetByName(s->layout, "Panel_9_0")->isVisible());
@@ -166,7 +148,7 @@ TEST_F(SelectionTest, HoldingPlayHighlightsItCancellingHidesItAndReleasingStarts
 TEST_F(SelectionTest, BackKeyKeepsTheChoiceAndFadesToTheLevelMap) {
     SeclectBearScene* s = open(1);
     ASSERT_NE(s, nullptr);
-    tapButton(s, "Button_left");
+    tap(s, "Button_left");
     Director::instance().keyPressed(KeyCode::Back);
     Director::instance().keyReleased(KeyCode::Back);
     step(1);
@@ -185,7 +167,7 @@ TEST_F(SelectionTest, TheFirstRunOnlyOffersPlayAfterTheMonkeysSpeech) {
     EXPECT_FALSE(play->isTouchEnabled());
     EXPECT_TRUE(ui::seekWidgetByName(s->layout, "MLSpeakBg")->isVisible());
     swipe(-100);
-    tapButton(s, "Button_right");
+    tap(s, "Button_right");
     Director::instance().keyPressed(KeyCode::Back);
     Director::instance().keyReleased(KeyCode::Back);
     step(1);
