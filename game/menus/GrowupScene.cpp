@@ -14,8 +14,6 @@
 #include "audio/AudioEngine.h"
 #include "base/Create.h"
 #include "battle/MainScene.h"
-#include "director/Director.h"
-#include "input/EventDispatcher.h"
 #include "menus/MenuSupport.h"
 #include "player/MainRole_Armature.h"
 #include "scene/Scene.h"

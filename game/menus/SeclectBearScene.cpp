@@ -122,8 +122,7 @@ bool SeclectBearScene::init() {
     }
     bearIndex = getSetting(IntSetting::bearIndex);
     setSetting(IntSetting::bearIndex, bearIndex);
-    if (auto* bear = widget<ui::ImageView>("bear"))
-        bear->loadTexture(numbered("selectBearScene/showBear%d.png", bearIndex), ui::TextureType::Frame);
+    showBearPicture();
     setDianVisible();
     if (Armature* onScreen = Armature::create(kShowcase)) {
         onScreen->setPosition(kShowcaseHome);
@@ -219,6 +218,11 @@ void SeclectBearScene::setMainRoleVisible() {
     }
 }
 
+void SeclectBearScene::showBearPicture() {
+    if (auto* bear = widget<ui::ImageView>("bear"))
+        bear->loadTexture(numbered("selectBearScene/showBear%d.png", bearIndex), ui::TextureType::Frame);
+}
+
 void SeclectBearScene::setDianVisible() {
     for (int n = 1; n <= 4; ++n) {
         if (auto* dot = widget<ui::Widget>(numbered("dian%d", n).c_str())) dot->setVisible(n == bearIndex);
@@ -250,8 +254,7 @@ void SeclectBearScene::slide(int step) {
     bearIndex = (bearIndex - 1 + step + 4) % 4 + 1;
     ++slides;
     setMainRoleVisible();
-    if (auto* bear = widget<ui::ImageView>("bear"))
-        bear->loadTexture(numbered("selectBearScene/showBear%d.png", bearIndex), ui::TextureType::Frame);
+    showBearPicture();
     setDianVisible();
     setSetting(IntSetting::bearIndex, bearIndex);
     if (!onScreen || !spare) {

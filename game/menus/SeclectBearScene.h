@@ -51,6 +51,8 @@ public:
     void RightCallback();
     /// Rebuilds the firing preview for the current character (and plays its voice line).
     void setMainRoleVisible();
+    /// "bear" shows the current character's picture.
+    void showBearPicture();
     /// Shows the page dot of the current character only.
     void setDianVisible();
     /// The album button's normal picture cycles through four frames.
