@@ -20,6 +20,10 @@
 #include "menus/SeclectPassScene.h"
 #include "menus/WinInsetScene.h"
 #include "field/FieldDump.h"
+#include "menus/GrowupDump.h"
+#include "menus/GrowupScene.h"
+#include "menus/SeclectBearDump.h"
+#include "menus/SeclectBearScene.h"
 #include "platform/RunOptions.h"
 #include "scene/LayerColor.h"
 #include "scene/Scene.h"
@@ -30,6 +34,9 @@ void registerGameScenes() {
     SceneFlow::registerScene(SceneId::Logo, [](int) { return LogoScene::scene(); });
     SceneFlow::registerScene(SceneId::Loading, [](int target) { return LoadingScene::scene(target); });
     SceneFlow::registerScene(SceneId::Main, [](int) { return MainScene::scene(); });
+    SceneFlow::registerScene(SceneId::SeclectBear, [](int) { return SeclectBearScene::scene(); });
+    SceneFlow::registerScene(SceneId::Growup,
+                             [](int forBattle) { return GrowupScene::scene(forBattle == 1 ? mainS.get() : nullptr); });
     EnemyDump::install();
     BossDump::install();
     SceneFlow::registerScene(SceneId::First, [](int) { return FirstScene::scene(); });
@@ -38,6 +45,8 @@ void registerGameScenes() {
     SceneFlow::registerScene(SceneId::WinInset, [](int) { return WinInsetScene::scene(); });
     MenuDump::install();
     FieldDump::install();
+    GrowupDump::install();
+    SeclectBearDump::install();
 }
 
 void preloadMenuPasses() {

@@ -147,7 +147,7 @@ void SceneFlow::shopBack() {
 
 void SceneFlow::battleLevelUp() {
     setSetting(BoolSetting::isMainScene, true);
-    Director::instance().pushScene(make(SceneId::Growup));
+    Director::instance().pushScene(make(SceneId::Growup, 1));
 }
 
 void SceneFlow::battleGiveUp() { replace(SceneId::SeclectPass); }

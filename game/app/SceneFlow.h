@@ -21,7 +21,8 @@ public:
     using Factory = std::function<engine::Scene*(int argument)>;
     using Kind = engine::TransitionScene::Kind;
 
-    /// How scene `id` is made (`argument`: the loading target; unused by the others).
+    /// How scene `id` is made (`argument`: the loading target; for the shop 1 when the running
+    /// battle pushes it; unused by the others).
     static void registerScene(SceneId id, Factory factory);
     static bool isRegistered(SceneId id);
     /// A new scene `id`, or its placeholder.

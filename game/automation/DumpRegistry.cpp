@@ -24,7 +24,6 @@ std::vector<DumpRegistry::Writer>& battleWriters() {
     static std::vector<DumpRegistry::Writer> writers;
     return writers;
 }
-
 } // namespace
 
 void DumpRegistry::addActorFields(Writer writer) {

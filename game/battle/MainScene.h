@@ -126,6 +126,8 @@ public:
     void showShieldCount(int count);
     /// Shows bombCount on the bomb counter.
     void showBombCount();
+    /// Shows `money` on the HUD, six digits.
+    void showMoney();
 
     // --- bomb, shield and props --------------------------------------------------------------
     /// Starts a bomb: 30 × "bishaLevel" + 120 frames, a volley of three rockets every 30.
@@ -295,8 +297,6 @@ protected:
 
     /// The HUD widget `name` as a `T`, or null.
     template <class T> T* hudWidget(const char* name) const { return dynamic_cast<T*>(engine::ui::seekWidgetByName(hud, name)); }
-    /// Shows `money` on the HUD, six digits.
-    void showMoney();
     /// Runs the shield ring from full to empty over `seconds`, when the shield ends.
     void runShieldTime(float seconds);
     /// Stops the shield's timer and empties its ring.

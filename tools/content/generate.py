@@ -173,6 +173,8 @@ def build_widget(w, pack, where):
     if kind == "Panel":
         if "color" in w:
             d["backgroundColor"] = w["color"].lower()
+        if w.get("clip"):
+            d["clipping"] = True
     elif kind == "Button":
         for k in ("normal", "pressed", "disabled"):
             if k in w:
