@@ -89,6 +89,10 @@ public:
     void updateDaZhaoCollisionWithEnemy(float dt);
     /// While a shield burst's ring grows: enemy bullets on or inside it are cancelled.
     void updateDunExplodeCollisionWithEnemyBullet(float dt);
+    /// While the portal wall stands: the character's bullets in its band hit it and go.
+    void updatePortalCollision(float dt);
+    /// While the portal wall stands: the character stays below it.
+    void preventMainRole(float dt);
     /// A boss missile's burst `area`: 10 damage to the character inside it unless invincible.
     void missileCollisionWithMainRole(const engine::Rect& area);
     /// The boss laser touched the character: it dies at once unless dead or invincible.

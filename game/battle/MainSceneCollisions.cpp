@@ -15,6 +15,7 @@
 #include "base/RefVector.h"
 #include "battle/CollisionShapes.h"
 #include "field/bullet_explode.h"
+#include "field/hazards/PortalOfWall.h"
 #include "field/pickups/GemMove.h"
 #include "player/MainRole_Armature.h"
 
@@ -270,4 +271,29 @@ void MainScene::hurtFace() {
         faceAnimation->playWithIndex(kNormalFace);
         faceAnimation->setMovementEventCallFunc(nullptr);
     });
+}
+
+// The bullets are tested by their position, the spinning ones too; both leave their lists after
+// the walk.
+void MainScene::updatePortalCollision(float) {
+    std::vector<MainRoleBullet*> spentBullets;
+    for (MainRoleBullet* bullet : held(roleBulletList)) {
+        if (!portalOfWall || !PortalOfWall::inBand(bullet->getPositionY())) continue;
+        portalOfWall->collisionWithFatalBullet(bullet->damage);
+        spentBullets.push_back(bullet);
+        bullet->removeSelf();
+    }
+    eraseAll(roleBulletList, spentBullets);
+    std::vector<MainRoleBullet16*> spentSpins;
+    for (MainRoleBullet16* spin : held(spinBulletList)) {
+        if (!portalOfWall || !PortalOfWall::inBand(spin->getPositionY())) continue;
+        portalOfWall->collisionWithFatalBullet(spin->damage);
+        spentSpins.push_back(spin);
+        spin->removeFromParentAndCleanup(true);
+    }
+    eraseAll(spinBulletList, spentSpins);
+}
+
+void MainScene::preventMainRole(float) {
+    if (mainRole && mainRole->getPositionY() > PortalOfWall::kBarrierY) mainRole->setPositionY(PortalOfWall::kBarrierY);
 }

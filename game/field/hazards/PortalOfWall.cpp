@@ -23,6 +23,8 @@ PortalOfWall::PortalOfWall(MainScene* owner) : scene(owner), hitPoints(hitPoints
             portals[n] = portal;
         }
     }
+    scene->schedule(&MainScene::updatePortalCollision);
+    scene->schedule(&MainScene::preventMainRole);
 }
 
 void PortalOfWall::collisionWithFatalBullet(int damage) {
@@ -32,4 +34,7 @@ void PortalOfWall::collisionWithFatalBullet(int damage) {
     for (const WeakPtr<Portal>& portal : portals) {
         if (portal) portal.get()->dead();
     }
+    // The character may move up freely again.
+    scene->unschedule(&MainScene::updatePortalCollision);
+    scene->unschedule(&MainScene::preventMainRole);
 }

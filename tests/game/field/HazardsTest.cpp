@@ -7,6 +7,7 @@
 #include "field/hazards/PortalOfWall.h"
 #include "field/hazards/SpinningGroup.h"
 #include "field/hazards/luntaiyin.h"
+#include "player/MainRoleBullet.h"
 #include "player/MainRole_Armature.h"
 
 #include <cmath>
@@ -169,6 +170,34 @@ TEST_F(HazardsTest, TheWallOpensStandsAndBreaksAtExactlyItsHitPoints) {
     step(40);
     EXPECT_EQ(count<Portal>(), 0);
     for (const auto& portal : wall->portals) EXPECT_FALSE(portal);
+}
+
+// While the wall stands the character's bullets in its band hit it and go, and the character stays
+// below it; once broken, both stop.
+TEST_F(HazardsTest, TheStandingWallTakesTheBulletsInItsBandAndHoldsTheCharacterBelow) {
+    start(1);
+    role->stopAttack();
+    scene->addPortalOfWall();
+    PortalOfWall* wall = scene->portalOfWall.get();
+    ASSERT_TRUE(wall);
+    role->setPosition(240, 500);
+    RefPtr<MainRoleBullet> inBand(MainRoleBullet3::create(scene, {100, 420}, 0, 0));
+    RefPtr<MainRoleBullet> onEdge(MainRoleBullet3::create(scene, {200, 400}, 0, 0));
+    ASSERT_TRUE(inBand && onEdge);
+    step(1);
+    EXPECT_EQ(role->getPositionY(), PortalOfWall::kBarrierY);
+    EXPECT_EQ(wall->damageTaken, inBand->damage);
+    EXPECT_FALSE(scene->roleBulletList.contains(inBand.get()));
+    EXPECT_FALSE(inBand->getParent());
+    EXPECT_TRUE(scene->roleBulletList.contains(onEdge.get())) << "the band's edges are outside it";
+
+    wall->collisionWithFatalBullet(wall->hitPoints);
+    ASSERT_FALSE(wall->standing());
+    EXPECT_FALSE(scene->isScheduled(&MainScene::updatePortalCollision));
+    EXPECT_FALSE(scene->isScheduled(&MainScene::preventMainRole));
+    role->setPosition(240, 500);
+    step(1);
+    EXPECT_EQ(role->getPositionY(), 500) << "the character moves up freely again";
 }
 
 struct GroupCase {
