@@ -14,7 +14,7 @@
 #include "audio/AudioEngine.h"
 #include "base/Create.h"
 #include "battle/MainScene.h"
-#include "menus/MenuSupport.h"
+#include "menus/MenuLayout.h"
 #include "player/MainRole_Armature.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
@@ -27,8 +27,6 @@
 
 using namespace engine;
 using TouchType = ui::Widget::TouchEventType;
-using menus::buttonSound;
-using menus::numbered;
 
 namespace {
 
@@ -95,7 +93,7 @@ bool GrowupScene::init() {
             if (ui::Button* buy = buyButton(0)) buy->setTouchEnabled(true);
         }));
     } else {
-        menus::listenForKeys(this, [this](KeyCode code, Event* event) { onKeyReleased(code, event); });
+        MenuLayout::onKeyReleased(this, [this](KeyCode code, Event* event) { onKeyReleased(code, event); });
     }
     labelMoney = dynamic_cast<ui::TextAtlas*>(ui::seekWidgetByName(layout, "Label_money"));
     initLevelAndMoney();
@@ -122,7 +120,7 @@ ui::Widget* GrowupScene::panel(int k) const {
 ui::Widget* GrowupScene::bar(int k, int n) const {
     ui::Widget* row = panel(k);
     ui::Widget* bars = row ? ui::seekWidgetByName(row, "Panel_tiao") : nullptr;
-    return bars ? ui::seekWidgetByName(bars, numbered("tiao%d", n)) : nullptr;
+    return bars ? ui::seekWidgetByName(bars, MenuLayout::numbered("tiao%d", n)) : nullptr;
 }
 
 ui::Button* GrowupScene::buyButton(int k) const {
@@ -138,7 +136,7 @@ ui::TextAtlas* GrowupScene::priceLabel(int k) const {
 int GrowupScene::price(int k, int level) {
     MyData* data = MyData::sharedMyData();
     data->parse(kPrices);
-    return std::max(0, data->getInt(unsigned(k), numbered("%dexp", level).c_str()));
+    return std::max(0, data->getInt(unsigned(k), MenuLayout::numbered("%dexp", level).c_str()));
 }
 
 int GrowupScene::nextPrice(int k) const {
@@ -183,7 +181,7 @@ void GrowupScene::initLevelAndMoney() {
 void GrowupScene::recommendFire() {
     MyData* data = MyData::sharedMyData();
     data->parse(kRecommendations);
-    std::string member = numbered("%dPass", getSetting(IntSetting::selectPassIndex));
+    std::string member = MenuLayout::numbered("%dPass", getSetting(IntSetting::selectPassIndex));
     for (int k = 0; k < 4; ++k) {
         int recommended = std::min(data->getInt(unsigned(k), member.c_str()), maxLevel[size_t(k)]);
         for (int n = levels[size_t(k)] + 1; n <= recommended; ++n) {
@@ -200,7 +198,7 @@ void GrowupScene::recommendFire() {
 
 void GrowupScene::buttonGrowupCallback(Ref* sender, TouchType type) {
     if (type != TouchType::Ended) return;
-    buttonSound();
+    MenuLayout::playButtonSound();
     auto* button = dynamic_cast<ui::Widget*>(sender);
     if (!button) return;
     int k = button->getTag();
@@ -235,7 +233,7 @@ void GrowupScene::finishTutorial() {
     setSetting(BoolSetting::isGuide, true);
     setAllButtonEnable(true);
     if (ui::Widget* guide = ui::seekWidgetByName(layout, "Panel_guide1")) guide->setVisible(false);
-    menus::listenForKeys(this, [this](KeyCode code, Event* event) { onKeyReleased(code, event); });
+    MenuLayout::onKeyReleased(this, [this](KeyCode code, Event* event) { onKeyReleased(code, event); });
 }
 
 void GrowupScene::buttonPanelCallback(Ref* sender, TouchType type) {
@@ -255,7 +253,7 @@ void GrowupScene::buttonPanelCallback(Ref* sender, TouchType type) {
 
 void GrowupScene::buttonBackCallback(Ref*, TouchType type) {
     if (type != TouchType::Ended) return;
-    buttonSound();
+    MenuLayout::playButtonSound();
     backCallBack();
 }
 

@@ -6,6 +6,8 @@
 #include "input/EventDispatcher.h"
 #include "ui/LayoutReader.h"
 
+#include <cstdio>
+
 using namespace engine;
 
 ui::Widget* MenuLayout::load(Node* owner, const std::string& file, int z) {
@@ -33,9 +35,19 @@ void MenuLayout::playMusic(const std::string& file) {
 }
 
 void MenuLayout::onBackKey(Node* owner, std::function<void()> onBack) {
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [onBack = std::move(onBack)](KeyCode code, Event*) {
+    onKeyReleased(owner, [onBack = std::move(onBack)](KeyCode code, Event*) {
         if (code == KeyCode::Back) onBack();
-    };
+    });
+}
+
+void MenuLayout::onKeyReleased(Node* owner, std::function<void(KeyCode, Event*)> handler) {
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = std::move(handler);
     Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, owner);
+}
+
+std::string MenuLayout::numbered(const char* pattern, int n) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, n);
+    return text;
 }

@@ -2,6 +2,7 @@
 // wiring a button's handler, the button sound and the Back key.
 #pragma once
 
+#include "input/KeyCode.h"
 #include "ui/Button.h"
 #include "ui/Widget.h"
 
@@ -9,6 +10,7 @@
 #include <string>
 
 namespace engine {
+class Event;
 class Node;
 class Ref;
 } // namespace engine
@@ -53,4 +55,9 @@ public:
 
     /// Calls `onBack` when the Back key (Escape, pad B) is released while `owner` runs.
     static void onBackKey(engine::Node* owner, std::function<void()> onBack);
+    /// Calls `handler` with every key released while `owner` runs.
+    static void onKeyReleased(engine::Node* owner, std::function<void(engine::KeyCode, engine::Event*)> handler);
+
+    /// `pattern` with its one "%d" filled with `n` ("tiao%d", 3 gives "tiao3").
+    static std::string numbered(const char* pattern, int n);
 };

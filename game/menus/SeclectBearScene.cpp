@@ -21,7 +21,7 @@
 #include "input/EventDispatcher.h"
 #include "input/EventListenerTouchOneByOne.h"
 #include "input/Touch.h"
-#include "menus/MenuSupport.h"
+#include "menus/MenuLayout.h"
 #include "player/MainRoleRoster.h"
 #include "player/MainRole_Armature.h"
 #include "scene/ParticleSystem.h"
@@ -36,8 +36,6 @@
 
 using namespace engine;
 using TouchType = ui::Widget::TouchEventType;
-using menus::buttonSound;
-using menus::numbered;
 
 namespace {
 
@@ -96,7 +94,7 @@ bool SeclectBearScene::init() {
         lift("Button_right", 100);
         lift("Button_left", 100);
         listenForSwipes();
-        menus::listenForKeys(this, [this](KeyCode code, Event* event) { onKeyReleased(code, event); });
+        MenuLayout::onKeyReleased(this, [this](KeyCode code, Event* event) { onKeyReleased(code, event); });
     } else {
         if (auto* play = widget<ui::Button>("Button_play")) play->setTouchEnabled(false);
         runAction(CallFunc::create([this] { tutorialStep(); }));
@@ -220,19 +218,19 @@ void SeclectBearScene::setMainRoleVisible() {
 
 void SeclectBearScene::showBearPicture() {
     if (auto* bear = widget<ui::ImageView>("bear"))
-        bear->loadTexture(numbered("selectBearScene/showBear%d.png", bearIndex), ui::TextureType::Frame);
+        bear->loadTexture(MenuLayout::numbered("selectBearScene/showBear%d.png", bearIndex), ui::TextureType::Frame);
 }
 
 void SeclectBearScene::setDianVisible() {
     for (int n = 1; n <= 4; ++n) {
-        if (auto* dot = widget<ui::Widget>(numbered("dian%d", n).c_str())) dot->setVisible(n == bearIndex);
+        if (auto* dot = widget<ui::Widget>(MenuLayout::numbered("dian%d", n).c_str())) dot->setVisible(n == bearIndex);
     }
 }
 
 void SeclectBearScene::pintuAnimation(float) {
     pintuFrame = pintuFrame % 4 + 1;
     if (auto* album = widget<ui::Button>("Button_pintu"))
-        album->loadTextureNormal(numbered("pintu0%d.png", pintuFrame), ui::TextureType::Frame);
+        album->loadTextureNormal(MenuLayout::numbered("pintu0%d.png", pintuFrame), ui::TextureType::Frame);
 }
 
 void SeclectBearScene::leftCallback() {
@@ -302,7 +300,7 @@ void SeclectBearScene::onTouchCancelled(Touch* touch, Event* event) {
 
 void SeclectBearScene::arrow(TouchType type, int step) {
     if (type != TouchType::Ended) return;
-    buttonSound();
+    MenuLayout::playButtonSound();
     stopSwipes();
     slide(step);
 }
@@ -334,7 +332,7 @@ void SeclectBearScene::buttonPlayCallback(Ref*, TouchType type) {
         setArrowsEnabled(true);
         break;
     case TouchType::Ended:
-        buttonSound();
+        MenuLayout::playButtonSound();
         setSetting(IntSetting::bearIndex, bearIndex);
         for (const char* name : {"Button_play", "Button_pintu", "Button_back"}) {
             if (auto* button = widget<ui::Widget>(name)) button->setTouchEnabled(false);
@@ -359,7 +357,7 @@ void SeclectBearScene::backToMap() {
 
 void SeclectBearScene::buttonBackCallback(Ref*, TouchType type) {
     if (type != TouchType::Ended) return;
-    buttonSound();
+    MenuLayout::playButtonSound();
     backToMap();
 }
 
@@ -369,7 +367,7 @@ void SeclectBearScene::onKeyReleased(KeyCode code, Event*) {
 
 void SeclectBearScene::buttonPintuCallback(Ref*, TouchType type) {
     if (type != TouchType::Ended) return;
-    buttonSound();
+    MenuLayout::playButtonSound();
     if (auto* panel = widget<ui::Widget>("Panel_9_0")) panel->setVisible(false);
     SceneFlow::bearPictures();
 }
