@@ -55,6 +55,7 @@ const char* RunOptions::usage() {
            "  --level N --character C   start a battle of level N (1-6) with character C (1-4)\n"
            "  --spawn CLASS         with --level: put one enemy of CLASS on the field\n"
            "  --boss N              with --level: start the fight with boss N (1-6)\n"
+           "  --coin-stage          with --level: start with a coin-bonus stage\n"
            "  --script FILE         run an automation script\n"
            "  --record FILE         record input into a script\n"
            "  --replay FILE         play a recorded script back\n"
@@ -166,6 +167,8 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
             ok = text(o.spawn);
         else if (arg == "--boss")
             ok = number(o.boss, 1, 6, "1 to 6");
+        else if (arg == "--coin-stage")
+            o.coinStage = true;
         else if (arg == "--script")
             ok = text(o.script);
         else if (arg == "--record")
@@ -188,6 +191,10 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
     }
     if (o.boss != 0 && o.level == 0) {
         error = "--boss needs --level and --character";
+        return std::nullopt;
+    }
+    if (o.coinStage && o.level == 0) {
+        error = "--coin-stage needs --level and --character";
         return std::nullopt;
     }
     // Headless, only the frame count, a script or a replay ends the run, and the picture is taken at the end.

@@ -31,6 +31,7 @@ struct RunOptions {
     int character = 0;
     std::string spawn;         ///< with level: the game's class of one enemy to put on the field
     int boss = 0;              ///< with level: start the fight with this boss (1-6)
+    bool coinStage = false;    ///< with level: start with a coin-bonus stage
     std::string script;        ///< run an automation script
     std::string record;        ///< record input into a script
     std::string replay;        ///< play a recorded script back

@@ -20,6 +20,8 @@
 #include "menus/SeclectPassScene.h"
 #include "menus/WinInsetScene.h"
 #include "field/FieldDump.h"
+#include "field/coinstage/CoinStageDump.h"
+#include "field/coinstage/EnterMoneyBg.h"
 #include "menus/GrowupDump.h"
 #include "menus/GrowupScene.h"
 #include "menus/SeclectBearDump.h"
@@ -45,6 +47,7 @@ void registerGameScenes() {
     SceneFlow::registerScene(SceneId::WinInset, [](int) { return WinInsetScene::scene(); });
     MenuDump::install();
     FieldDump::install();
+    CoinStageDump::install();
     GrowupDump::install();
     SeclectBearDump::install();
 }
@@ -69,15 +72,18 @@ engine::Scene* firstSceneFor(const engine::RunOptions& options) {
         setSetting(IntSetting::selectPassIndex, options.level);
         setSetting(IntSetting::bearIndex, options.character);
         SceneFlow::setTutorialSkipped(true);
-        if (!options.spawn.empty() || options.boss != 0) {
+        if (!options.spawn.empty() || options.boss != 0 || options.coinStage) {
             // The battle the loading pass leads to (the first one only) starts with one enemy of
-            // that class, or with the boss's fight.
-            SceneFlow::registerScene(SceneId::Main, [spawn = options.spawn, boss = options.boss](int) mutable {
+            // that class, with the boss's fight, or with a coin-bonus stage.
+            bool coin = options.coinStage;
+            SceneFlow::registerScene(SceneId::Main, [spawn = options.spawn, boss = options.boss, coin](int) mutable {
                 engine::Scene* scene = MainScene::scene();
                 if (mainS && !spawn.empty()) mainS->spawnEnemy(spawn);
                 if (mainS && boss != 0) mainS->startBossFight(boss);
+                if (mainS && coin) EnterMoneyBg::create(mainS.get(), 0, false);
                 spawn.clear();
                 boss = 0;
+                coin = false;
                 return scene;
             });
         }

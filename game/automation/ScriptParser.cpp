@@ -56,6 +56,7 @@ constexpr CommandShape kCommands[] = {
     {"boss", Op::Boss, 1, "boss N"},
     {"carrier", Op::Carrier, 1, "carrier monkey|owl [PROPS]", 1},
     {"hazard", Op::Hazard, 1, "hazard airdrop|wall|fan|saw|bigsaw [X Y]", 2},
+    {"coin-stage", Op::CoinStage, 0, "coin-stage [last]", 1},
     {"quit", Op::Quit, 0, "quit"},
 };
 
@@ -332,6 +333,13 @@ bool readArguments(const CommandShape& shape, const std::vector<std::string>& w,
         }
         return !step.hasPosition || coords(2, step.x1, step.y1);
     }
+    case Op::CoinStage:
+        if (w.size() == 1 || w[1] == "last") {
+            if (w.size() == 2) step.name = w[1];
+            return true;
+        }
+        error = "\"" + w[1] + "\" is not \"last\" (the stage that ends the battle)";
+        return false;
     case Op::TouchCancel:
     case Op::Background:
     case Op::Foreground:

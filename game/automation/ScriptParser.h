@@ -21,6 +21,8 @@
 //                                the level script puts one alone, or at spawn x X, stop height Y
 //   boss N                       the fight with boss N (1 to 6) on the battle's level: it falls
 //                                in at x 240 and its banner starts it
+//   coin-stage [last]            a coin-bonus stage on the battle's level; with last it is the
+//                                level's final step (it ends the battle)
 //   quit
 //
 // Coordinates are design points (origin bottom-left). The whole file is checked before it

@@ -8,6 +8,7 @@
 #include "base/Random.h"
 #include "battle/MainScene.h"
 #include "director/Director.h"
+#include "field/coinstage/EnterMoneyBg.h"
 #include "platform/AppRunner.h"
 #include "platform/Application.h"
 #include "platform/Backend.h"
@@ -299,6 +300,14 @@ bool ScriptRunner::run(const ScriptStep& step, uint64_t frame) {
         if (!battle) return bad("no battle is running");
         engine::Vec2 at{step.x1, step.y1};
         if (!battle->addHazard(step.name, step.hasPosition ? &at : nullptr)) return bad("the hazard could not be made");
+        if (echo_) echo_(step.text);
+        return true;
+    }
+    case Op::CoinStage: {
+        MainScene* battle = StateDump::runningBattle();
+        if (!battle) return bad("no battle is running");
+        if (EnterMoneyBg::isRunningOn(*battle)) return bad("a coin stage is already running");
+        if (!EnterMoneyBg::create(battle, 0, step.name == "last")) return bad("the coin stage could not be started");
         if (echo_) echo_(step.text);
         return true;
     }

@@ -35,6 +35,7 @@ struct ScriptStep {
         Boss,
         Carrier,
         Hazard,
+        CoinStage,
         Quit,
     };
 
@@ -56,7 +57,7 @@ struct ScriptStep {
     int year = 0, month = 0, day = 0;
     engine::KeyCode key = engine::KeyCode::None;
     /// tap-widget: the widget; set: the key; screenshot and dump: the file; spawn: the class;
-    /// carrier: "monkey" or "owl"; hazard: its name.
+    /// carrier: "monkey" or "owl"; hazard: its name; coin-stage: "last" when it ends the battle.
     std::string name;
     /// carrier: the prop kinds the last carrier of the run throws.
     std::vector<int> propKinds;
