@@ -12,16 +12,6 @@ using namespace engine;
 
 namespace {
 
-DumpValue i(long long v) {
-    return DumpValue::integer(v);
-}
-DumpValue b(bool v) {
-    return DumpValue::boolean(v);
-}
-DumpValue r(double v) {
-    return DumpValue::real(v);
-}
-
 template <class T> const T* firstChild(const MainScene& scene, bool (*accept)(const T&) = nullptr) {
     for (const Node* child : scene.getChildren()) {
         auto* found = dynamic_cast<const T*>(child);
@@ -49,27 +39,27 @@ void writeBattle(const Node& node, DumpValue& out) {
 
     DumpValue stage = DumpValue::object();
     stage.set("phase", DumpValue::string(stagePhase(leaving, car, entering)));
-    stage.set("alpha", i(flash ? flash->alpha : 0));
-    stage.set("endsBattle", b(flash && flash->endsBattle));
-    stage.set("streak", i(scene->moneyCatchCount));
-    stage.set("shower", b(scene->moneyCatchCount >= MoneyCar::kStreakForShower));
-    stage.set("hint", b(scene->moneyHintSprite.get() != nullptr));
+    stage.set("alpha", DumpValue::integer(flash ? flash->alpha : 0));
+    stage.set("endsBattle", DumpValue::boolean(flash && flash->endsBattle));
+    stage.set("streak", DumpValue::integer(scene->moneyCatchCount));
+    stage.set("shower", DumpValue::boolean(scene->moneyCatchCount >= MoneyCar::kStreakForShower));
+    stage.set("hint", DumpValue::boolean(scene->moneyHintSprite.get() != nullptr));
     DumpValue badge;
     if (auto* shown = dynamic_cast<const GemMoneyContinue*>(scene->moneyContinueBadge.get())) {
         badge = DumpValue::object();
-        badge.set("streak", i(shown->streak));
-        badge.set("visible", b(shown->isVisible()));
+        badge.set("streak", DumpValue::integer(shown->streak));
+        badge.set("visible", DumpValue::boolean(shown->isVisible()));
     }
     stage.set("badge", std::move(badge));
     DumpValue carOut;
     if (car) {
         carOut = DumpValue::object();
-        carOut.set("x", r(car->getPositionX()));
-        carOut.set("y", r(car->getPositionY()));
-        carOut.set("direction", i(car->direction));
-        carOut.set("frameCounter", i(car->frameCounter));
-        carOut.set("gemsThrown", i(car->gemsThrown));
-        carOut.set("leaving", b(car->leaving));
+        carOut.set("x", DumpValue::real(car->getPositionX()));
+        carOut.set("y", DumpValue::real(car->getPositionY()));
+        carOut.set("direction", DumpValue::integer(car->direction));
+        carOut.set("frameCounter", DumpValue::integer(car->frameCounter));
+        carOut.set("gemsThrown", DumpValue::integer(car->gemsThrown));
+        carOut.set("leaving", DumpValue::boolean(car->leaving));
     }
     stage.set("car", std::move(carOut));
     DumpValue gems = DumpValue::array();
@@ -78,19 +68,19 @@ void writeBattle(const Node& node, DumpValue& out) {
         auto* gem = dynamic_cast<const GemMoneyBg*>(child);
         if (!gem) continue;
         DumpValue g = DumpValue::object();
-        g.set("x", r(gem->getPositionX()));
-        g.set("y", r(gem->getPositionY()));
-        g.set("kind", i(gem->kind));
-        g.set("value", i(gem->value));
-        g.set("falling", b(gem->falling));
+        g.set("x", DumpValue::real(gem->getPositionX()));
+        g.set("y", DumpValue::real(gem->getPositionY()));
+        g.set("kind", DumpValue::integer(gem->kind));
+        g.set("value", DumpValue::integer(gem->value));
+        g.set("falling", DumpValue::boolean(gem->falling));
         gems.push(std::move(g));
         ++length;
     }
     DumpValue gemList = DumpValue::object();
-    gemList.set("length", i(length));
+    gemList.set("length", DumpValue::integer(length));
     gemList.set("items", std::move(gems));
     stage.set("gems", std::move(gemList));
-    stage.set("battleWon", b(EnterMoneyBg::lastWonBattle.is(scene)));
+    stage.set("battleWon", DumpValue::boolean(EnterMoneyBg::lastWonBattle.is(scene)));
     out.set("coinStage", std::move(stage));
 }
 

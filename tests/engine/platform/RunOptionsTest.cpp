@@ -48,6 +48,7 @@ TEST(RunOptions, BadValuesAreRefusedWithTheirReason) {
         {{"--seed", "-1"}, "--seed: \"-1\" is out of range (0 to 4294967295)"},
         {{"--seed", "4294967296"}, "is out of range (0 to 4294967295)"},
         {{"--headless", "--screenshot", "shot.png"}, "--screenshot needs --frames N"},
+        {{"--coin-stage"}, "--coin-stage needs --level and --character"},
         {{"--bogus"}, "unknown option --bogus"},
     };
     for (const RefusedCase& c : cases) {
@@ -74,6 +75,10 @@ TEST(RunOptions, GoodValuesAreKept) {
     EXPECT_EQ(full->character, 4);
     EXPECT_EQ(*full->seed, 4294967295L);
     EXPECT_EQ(full->dataDir, "d");
+    EXPECT_FALSE(full->coinStage);
+    auto coin = parseArgs({"--level", "3", "--character", "2", "--coin-stage"}, error);
+    ASSERT_TRUE(coin) << error;
+    EXPECT_TRUE(coin->coinStage);
 
     // Headless runs that end by themselves may take their screenshot at the end.
     for (const std::vector<std::string>& args :

@@ -254,6 +254,18 @@ TEST(ScriptParserTest, ReadsTheBossCommand) {
     EXPECT_EQ(errorOf("boss\n"), "s.zqs:1: boss takes 1 argument, not 0 (boss N)");
 }
 
+TEST(ScriptParserTest, ReadsTheCoinStageCommand) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ScriptParser::parse("s.zqs", "coin-stage\ncoin-stage last\n", 0, steps, error)) << error;
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].op, ScriptStep::Op::CoinStage);
+    EXPECT_EQ(steps[0].name, "");
+    EXPECT_EQ(steps[1].name, "last");
+    EXPECT_EQ(errorOf("coin-stage first\n"),
+              "s.zqs:1: \"first\" is not \"last\" (the stage that ends the battle) (coin-stage [last])");
+}
+
 TEST(ScriptParserTest, ReadsTheFieldCommands) {
     std::vector<ScriptStep> steps;
     std::string error;
