@@ -33,6 +33,11 @@ bool GemMoneyBg::init() {
     if (!Gem::init()) return false;
     setLocalZOrder(kZOrder);
     setScale(0.7f);
+    // A ring behind the gem tells the car's gems from the ones enemies drop.
+    if (Sprite* ring = Sprite::create("gemMoney_ring.png")) {
+        ring->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+        addChild(ring, -1);
+    }
     const float sideways = float(Random::next() % 100);
     burst = {sideways, float(50 + Random::next() % 150)};
     if (Random::next() % 2 == 0) burst.x = -sideways;

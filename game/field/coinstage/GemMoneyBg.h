@@ -1,5 +1,5 @@
-// A gem the coin car throws: a gem (one coin) that bursts out of the car and then falls fast, 10
-// points a frame. Caught in the character's box it counts on the catch streak; missed below the
+// A gem the coin car throws: a gem (one coin), ringed in gold, that bursts out of the car and then
+// falls fast, 10 points a frame. Caught in the character's box it counts on the catch streak; missed below the
 // screen it breaks the streak until the streak reached seven.
 #pragma once
 
