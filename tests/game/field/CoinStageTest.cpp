@@ -27,8 +27,8 @@ protected:
         EnterMoneyBg::setWinHandler(nullptr);
         BattleTest::TearDown();
     }
-    void start(int level = 1) {
-        scene = battle(level);
+    void start(int level = 1, int character = 1) {
+        scene = battle(level, character);
         ASSERT_TRUE(scene);
         role = scene->mainRole;
         ASSERT_TRUE(role);
@@ -106,6 +106,18 @@ TEST_F(CoinStageTest, EachFlashTakesTwentySixFramesInAndTwentySixOut) {
     EXPECT_EQ(scene->battlePhase, 0);
     EXPECT_TRUE(scene->buttonDazhao->isTouchEnabled());
     EXPECT_FALSE(scene->buttonJiaqiang->isTouchEnabled());
+}
+
+TEST_F(CoinStageTest, KVsTyreTracksStopForTheStageAndComeBackAfterIt) {
+    start(2, 3);
+    ASSERT_TRUE(scene->isScheduled(&MainScene::addluntaiyin));
+    EnterMoneyBg* flash = EnterMoneyBg::create(scene, 0, false);
+    EXPECT_FALSE(scene->isScheduled(&MainScene::addluntaiyin));
+    step(52);
+    flash->isGemDone();
+    EXPECT_FALSE(scene->isScheduled(&MainScene::addluntaiyin));
+    step(52);
+    EXPECT_TRUE(scene->isScheduled(&MainScene::addluntaiyin));
 }
 
 TEST_F(CoinStageTest, WithNoCatchTheCarThrowsOneGemFortyTimesSweepingBetween120And360) {
