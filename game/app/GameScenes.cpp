@@ -9,21 +9,22 @@
 #include "app/SettingsKeys.h"
 #include "armature/ArmatureDataManager.h"
 #include "base/Log.h"
+#include "battle/BattleEndDump.h"
 #include "battle/MainScene.h"
 #include "cache/SpriteFrameCache.h"
 #include "cache/TextureCache.h"
 #include "enemies/EnemyDump.h"
 #include "enemies/bosses/BossDump.h"
-#include "menus/FirstScene.h"
-#include "menus/InsetScene.h"
-#include "menus/MenuDump.h"
-#include "menus/SeclectPassScene.h"
-#include "menus/WinInsetScene.h"
 #include "field/FieldDump.h"
+#include "menus/FirstScene.h"
 #include "menus/GrowupDump.h"
 #include "menus/GrowupScene.h"
+#include "menus/InsetScene.h"
+#include "menus/MenuDump.h"
 #include "menus/SeclectBearDump.h"
 #include "menus/SeclectBearScene.h"
+#include "menus/SeclectPassScene.h"
+#include "menus/WinInsetScene.h"
 #include "platform/RunOptions.h"
 #include "scene/LayerColor.h"
 #include "scene/Scene.h"
@@ -45,6 +46,7 @@ void registerGameScenes() {
     SceneFlow::registerScene(SceneId::WinInset, [](int) { return WinInsetScene::scene(); });
     MenuDump::install();
     FieldDump::install();
+    BattleEndDump::install();
     GrowupDump::install();
     SeclectBearDump::install();
 }

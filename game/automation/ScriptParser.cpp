@@ -56,6 +56,7 @@ constexpr CommandShape kCommands[] = {
     {"boss", Op::Boss, 1, "boss N"},
     {"carrier", Op::Carrier, 1, "carrier monkey|owl [PROPS]", 1},
     {"hazard", Op::Hazard, 1, "hazard airdrop|wall|fan|saw|bigsaw [X Y]", 2},
+    {"win", Op::Win, 0, "win"},
     {"quit", Op::Quit, 0, "quit"},
 };
 
@@ -334,6 +335,7 @@ bool readArguments(const CommandShape& shape, const std::vector<std::string>& w,
     }
     case Op::TouchCancel:
     case Op::Background:
+    case Op::Win:
     case Op::Foreground:
     case Op::Quit:
         return true;

@@ -35,6 +35,7 @@ struct ScriptStep {
         Boss,
         Carrier,
         Hazard,
+        Win,
         Quit,
     };
 

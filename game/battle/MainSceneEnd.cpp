@@ -1,8 +1,11 @@
-// MainScene: the end of the character and the pause.
+// MainScene: the end of the character, the pause and the win.
 #include "app/GameFlags.h"
+#include "app/SceneFlow.h"
+#include "app/SettingsKeys.h"
 #include "audio/AudioEngine.h"
 #include "battle/MainScene.h"
-#include "director/Director.h"
+#include "battle/PauseLayer.h"
+#include "battle/WinLayer.h"
 #include "player/MainRoleBullet.h"
 
 using namespace engine;
@@ -18,18 +21,27 @@ void MainScene::buttonpauseCallback(Ref*, TouchType type) {
     if (type == TouchType::Ended) pauseCallback();
 }
 
-// Stand-in for the pause overlay: the battle freezes and stays silent until the engine resumes.
 void MainScene::pauseCallback() {
     if (isInPause) return;
     isInPause = true;
     AudioEngine::shared().pauseBackgroundMusic();
     AudioEngine::shared().stopAllEffects();
-    Director::instance().pause();
+    pauseLayer = PauseLayer::create(this);
 }
 
 void MainScene::continueFromPause() {
     if (!isInPause) return;
-    isInPause = false;
-    AudioEngine::shared().resumeBackgroundMusic();
-    Director::instance().resume();
+    if (PauseLayer* layer = pauseLayer.get(); layer && layer->getParent() == this) layer->resumeBattle();
+}
+
+void MainScene::levelWon() {
+    if (won) return;
+    won = true;
+    if (passIndex == 6) {
+        // The closing story has no overlay of its own: the level's coins are kept here.
+        setSetting(IntSetting::money, money);
+        SceneFlow::finalLevelWon();
+    } else {
+        WinLayer::create(this);
+    }
 }
