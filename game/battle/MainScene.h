@@ -165,7 +165,8 @@ public:
     /// The level is won; the level script calls this when the coin stage after the final boss
     /// ends. Levels 1 to 5: the win overlay (WinLayer) comes up, saving the coins and unlocking
     /// the next level. Level 6: the coins are saved and the closing story follows
-    /// (SceneFlow::finalLevelWon). Once per battle: a second call does nothing.
+    /// (SceneFlow::finalLevelWon). Nothing hurts the character any more. Once per battle: a
+    /// second call does nothing.
     void levelWon();
     /// The pause overlay while it is up.
     engine::WeakPtr<PauseLayer> pauseLayer;

@@ -37,6 +37,7 @@ void MainScene::continueFromPause() {
 void MainScene::levelWon() {
     if (won) return;
     won = true;
+    mainRoleWuDi(); // whatever is left on the field cannot turn the win into a loss
     if (passIndex == 6) {
         // The closing story has no overlay of its own: the level's coins are kept here.
         setSetting(IntSetting::money, money);

@@ -150,6 +150,7 @@ TEST_F(BattleEndTest, TheWinOverlayCountsTheCoinsUpAndItsButtonsLeadToTheMapAndT
         scene->levelWon();
         scene->levelWon(); // once
         ASSERT_EQ(overlays<WinLayer>().size(), 1u);
+        EXPECT_TRUE(scene->mainRole->invincible);
         WinLayer* win = overlays<WinLayer>()[0];
         EXPECT_EQ(win->coinStep, 2);
         EXPECT_EQ(win->coinLabel->getString(), "000000");
