@@ -9,8 +9,7 @@
 #include "base/RefPtr.h"
 #include "battle/MainScene.h"
 #include "director/Director.h"
-#include "ui/Button.h"
-#include "ui/LayoutReader.h"
+#include "menus/MenuLayout.h"
 
 using namespace engine;
 
@@ -21,16 +20,9 @@ PauseLayer* PauseLayer::create(MainScene* scene) {
 bool PauseLayer::init() {
     if (!Layer::init()) return false;
     Director::instance().pause();
-    if (ui::Widget* layout = ui::LayoutReader::shared().widgetFromFile("ZQV_UI/ZQV_UI_pause.ExportJson")) {
-        addChild(layout);
-        using Handler = void (PauseLayer::*)(Ref*, ui::Widget::TouchEventType);
-        auto wire = [this, layout](const char* name, Handler handler) {
-            if (auto* button = dynamic_cast<ui::Button*>(ui::seekWidgetByName(layout, name)))
-                button->addTouchEventListener([this, handler](Ref* s, ui::Widget::TouchEventType t) { (this->*handler)(s, t); });
-        };
-        wire("Button_continue", &PauseLayer::buttonContinueCallback);
-        wire("Button_giveup", &PauseLayer::buttonGiveupCallback);
-    }
+    ui::Widget* layout = MenuLayout::load(this, "ZQV_UI/ZQV_UI_pause.ExportJson");
+    MenuLayout::wire(layout, "Button_continue", this, &PauseLayer::buttonContinueCallback);
+    MenuLayout::wire(layout, "Button_giveup", this, &PauseLayer::buttonGiveupCallback);
     scene->addChild(this, 10004);
     return true;
 }

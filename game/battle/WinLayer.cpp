@@ -17,10 +17,9 @@
 #include "base/Create.h"
 #include "battle/MainScene.h"
 #include "field/Shake.h"
+#include "menus/MenuLayout.h"
 #include "scene/Sprite.h"
-#include "ui/Button.h"
 #include "ui/ImageView.h"
-#include "ui/LayoutReader.h"
 #include "ui/TextAtlas.h"
 
 using namespace engine;
@@ -44,26 +43,17 @@ bool WinLayer::init() {
         AudioEngine::shared().stopBackgroundMusic();
         AudioEngine::shared().playEffect("sound/win.mp3");
     }
-    if (ui::Widget* layout = ui::LayoutReader::shared().widgetFromFile("ZQV_UI/ZQV_UI_win.ExportJson")) {
-        addChild(layout);
-        glowImage = dynamic_cast<ui::ImageView*>(ui::seekWidgetByName(layout, "guang"));
-        if (glowImage) {
-            glowImage->loadTexture("guang.png");
-            glowImage->runAction(RepeatForever::create(RotateBy::create(5, 360)));
-        }
-        using Handler = void (WinLayer::*)(Ref*, ui::Widget::TouchEventType);
-        auto wire = [this, layout](const char* name, Handler handler) {
-            auto* button = dynamic_cast<ui::Button*>(ui::seekWidgetByName(layout, name));
-            if (button)
-                button->addTouchEventListener([this, handler](Ref* s, ui::Widget::TouchEventType t) { (this->*handler)(s, t); });
-            return button;
-        };
-        wire("Button_again", &WinLayer::buttonAgainCallback);
-        if (ui::Button* growup = wire("Button_growup", &WinLayer::buttonGrowupCallback)) {
-            growup->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 1.2f), ScaleTo::create(0.3f, 1.0f))));
-        }
-        coinLabel = dynamic_cast<ui::TextAtlas*>(ui::seekWidgetByName(layout, "baoshiNum"));
+    ui::Widget* layout = MenuLayout::load(this, "ZQV_UI/ZQV_UI_win.ExportJson");
+    glowImage = MenuLayout::find<ui::ImageView>(layout, "guang");
+    if (glowImage) {
+        glowImage->loadTexture("guang.png");
+        glowImage->runAction(RepeatForever::create(RotateBy::create(5, 360)));
     }
+    MenuLayout::wire(layout, "Button_again", this, &WinLayer::buttonAgainCallback);
+    if (ui::Button* growup = MenuLayout::wire(layout, "Button_growup", this, &WinLayer::buttonGrowupCallback)) {
+        growup->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 1.2f), ScaleTo::create(0.3f, 1.0f))));
+    }
+    coinLabel = MenuLayout::find<ui::TextAtlas>(layout, "baoshiNum");
     scene->addChild(this, 10001);
     isReplayBGM = true;
 
