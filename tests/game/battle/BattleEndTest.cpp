@@ -125,6 +125,8 @@ TEST_F(BattleEndTest, TheReviveCountdownTicksEachSecondThenTheLoseOverlayReplace
     EXPECT_EQ(audio_->timesPlayed("sound/daojishi.mp3"), 5);
     step(2);
     EXPECT_EQ(end("overlay").asString(), "lose");
+    // The offer is over: going to the background now raises the pause as in any battle.
+    EXPECT_FALSE(isInReviveLayer);
     EXPECT_EQ(overlays<ReviveLayerUI>().size(), 0u);
     EXPECT_EQ(settings().getInt("life"), 1);
 }
