@@ -2,7 +2,6 @@
 #include "battle/BattleEndDump.h"
 
 #include "automation/DumpRegistry.h"
-#include "battle/LoseLayer.h"
 #include "battle/MainScene.h"
 #include "battle/PauseLayer.h"
 #include "battle/ReviveLayerUI.h"
@@ -24,20 +23,26 @@ template <class T> const T* childOf(const MainScene& scene) {
     return nullptr;
 }
 
+const char* overlayName(const Node* overlay) {
+    if (!overlay) return "none";
+    if (dynamic_cast<const PauseLayer*>(overlay)) return "pause";
+    if (dynamic_cast<const ReviveLayerUI*>(overlay)) return "revive";
+    if (dynamic_cast<const WinLayer*>(overlay)) return "win";
+    return "lose";
+}
+
 void writeBattle(const Node& node, DumpValue& out) {
     auto* scene = dynamic_cast<const MainScene*>(&node);
     if (!scene) return;
+    const Node* overlay = scene->topOverlay();
     const ReviveLayerUI* offer = scene->mainRole ? scene->mainRole->reviveOffer.get() : nullptr;
     bool offerShown = offer && offer->getParent() && offer->isVisible();
-    const WinLayer* win = childOf<WinLayer>(*scene);
-    // Topmost first: the pause can come over any of the others.
-    const char* overlay = childOf<PauseLayer>(*scene)  ? "pause"
-                          : win                        ? "win"
-                          : childOf<LoseLayer>(*scene) ? "lose"
-                          : offerShown                 ? "revive"
-                                                       : "none";
+    const WinLayer* win = nullptr;
+    for (const Node* child : scene->getChildren()) {
+        if ((win = dynamic_cast<const WinLayer*>(child))) break;
+    }
     DumpValue end = DumpValue::object();
-    end.set("overlay", DumpValue::string(overlay));
+    end.set("overlay", DumpValue::string(overlayName(overlay)));
     end.set("won", DumpValue::boolean(scene->won));
     end.set("reviveCount", offerShown ? i(offer->reviveCount) : DumpValue());
     end.set("coinTarget", win ? i(win->coinTarget) : DumpValue());

@@ -168,6 +168,9 @@ public:
     /// (SceneFlow::finalLevelWon). Nothing hurts the character any more. Once per battle: a
     /// second call does nothing.
     void levelWon();
+    /// The topmost overlay with buttons that is up: the pause (PauseLayer), the revive offer
+    /// (ReviveLayerUI), the win or lose overlay (WinLayer, LoseLayer); null while none is.
+    engine::Node* topOverlay() const;
     /// The pause overlay while it is up.
     engine::WeakPtr<PauseLayer> pauseLayer;
     /// levelWon has run.

@@ -3,10 +3,13 @@
 #include "app/SceneFlow.h"
 #include "app/SettingsKeys.h"
 #include "audio/AudioEngine.h"
+#include "battle/LoseLayer.h"
 #include "battle/MainScene.h"
 #include "battle/PauseLayer.h"
+#include "battle/ReviveLayerUI.h"
 #include "battle/WinLayer.h"
 #include "player/MainRoleBullet.h"
+#include "player/MainRole_Armature.h"
 
 using namespace engine;
 
@@ -45,4 +48,14 @@ void MainScene::levelWon() {
     } else {
         WinLayer::create(this);
     }
+}
+
+Node* MainScene::topOverlay() const {
+    if (PauseLayer* layer = pauseLayer.get(); layer && layer->getParent() == this) return layer;
+    ReviveLayerUI* offer = mainRole ? mainRole->reviveOffer.get() : nullptr;
+    if (offer && offer->getParent() == this && offer->isVisible()) return offer;
+    for (Node* child : getChildren()) {
+        if (dynamic_cast<WinLayer*>(child) || dynamic_cast<LoseLayer*>(child)) return child;
+    }
+    return nullptr;
 }

@@ -12,6 +12,7 @@
 #include "input/KeyCode.h"
 #include "player/MainRole_Armature.h"
 #include "ui/Button.h"
+#include "ui/FocusNavigator.h"
 #include "ui/TextAtlas.h"
 
 using namespace engine;
@@ -105,6 +106,36 @@ TEST_F(BattleEndTest, GivingUpSavesTheCoinsAndGoesToTheLevelMap) {
     EXPECT_FALSE(Director::instance().isPaused());
     step(2); // no transition
     EXPECT_EQ(runningSceneName(), "SeclectPassScene");
+}
+
+// On a keyboard or a pad the overlays' buttons are reached as in the menus, and the arrows no
+// longer steer the character under them.
+TEST_F(BattleEndTest, KeysMoveTheFocusOverAnOverlaysButtonsAndPressThem) {
+    auto key = [this](KeyCode code) {
+        scene->onKeyPressed(int(code), nullptr);
+        scene->onKeyReleased(int(code), nullptr);
+    };
+    scene->pauseCallback();
+    key(KeyCode::Down); // shows the focus on the first button, continue
+    scene->onKeyPressed(int(KeyCode::Down), nullptr); // held: it does not steer
+    EXPECT_FALSE(scene->steerKeys[1]);
+    scene->onKeyReleased(int(KeyCode::Down), nullptr);
+    EXPECT_EQ(ui::FocusNavigator::shared().focused(), ui::seekWidgetByName(overlays<PauseLayer>()[0], "Button_giveup"));
+    key(KeyCode::Enter);
+    EXPECT_FALSE(isInPause);
+    step(2);
+    EXPECT_EQ(runningSceneName(), "SeclectPassScene");
+
+    scene = battle(1, 1);
+    scene->levelWon();
+    float x = scene->mainRole->getPositionX();
+    key(KeyCode::Right); // the focus on the first of the row, again
+    scene->onKeyPressed(int(KeyCode::Right), nullptr);
+    step(5);
+    EXPECT_EQ(scene->mainRole->getPositionX(), x);
+    scene->onKeyReleased(int(KeyCode::Right), nullptr);
+    key(KeyCode::Space);
+    EXPECT_EQ(sceneAfterTransition(), "GrowupScene");
 }
 
 TEST_F(BattleEndTest, TheReviveCountdownTicksEachSecondThenTheLoseOverlayReplacesIt) {
