@@ -9,6 +9,7 @@
 #include "app/SettingsKeys.h"
 #include "armature/ArmatureDataManager.h"
 #include "base/Log.h"
+#include "battle/BattleEndDump.h"
 #include "battle/MainScene.h"
 #include "cache/SpriteFrameCache.h"
 #include "cache/TextureCache.h"
@@ -48,6 +49,7 @@ void registerGameScenes() {
     MenuDump::install();
     FieldDump::install();
     CoinStageDump::install();
+    BattleEndDump::install();
     GrowupDump::install();
     SeclectBearDump::install();
 }

@@ -57,6 +57,7 @@ constexpr CommandShape kCommands[] = {
     {"carrier", Op::Carrier, 1, "carrier monkey|owl [PROPS]", 1},
     {"hazard", Op::Hazard, 1, "hazard airdrop|wall|fan|saw|bigsaw [X Y]", 2},
     {"coin-stage", Op::CoinStage, 0, "coin-stage [last]", 1},
+    {"win", Op::Win, 0, "win"},
     {"quit", Op::Quit, 0, "quit"},
 };
 
@@ -342,6 +343,7 @@ bool readArguments(const CommandShape& shape, const std::vector<std::string>& w,
         return false;
     case Op::TouchCancel:
     case Op::Background:
+    case Op::Win:
     case Op::Foreground:
     case Op::Quit:
         return true;

@@ -311,6 +311,13 @@ bool ScriptRunner::run(const ScriptStep& step, uint64_t frame) {
         if (echo_) echo_(step.text);
         return true;
     }
+    case Op::Win: {
+        MainScene* battle = StateDump::runningBattle();
+        if (!battle) return bad("no battle is running");
+        battle->levelWon();
+        if (echo_) echo_(step.text);
+        return true;
+    }
     case Op::Quit:
         stop(Verdict::Passed, "");
         return true;

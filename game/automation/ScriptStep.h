@@ -36,6 +36,7 @@ struct ScriptStep {
         Carrier,
         Hazard,
         CoinStage,
+        Win,
         Quit,
     };
 

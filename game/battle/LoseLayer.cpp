@@ -9,8 +9,7 @@
 #include "app/SettingsKeys.h"
 #include "base/Create.h"
 #include "battle/MainScene.h"
-#include "ui/Button.h"
-#include "ui/LayoutReader.h"
+#include "menus/MenuLayout.h"
 
 using namespace engine;
 
@@ -21,19 +20,10 @@ LoseLayer* LoseLayer::create(MainScene* scene) {
 bool LoseLayer::init() {
     if (!initWithColor(Color4B(0, 0, 0, 100))) return false;
     scene->addChild(this, 10001);
-    if (ui::Widget* layout = ui::LayoutReader::shared().widgetFromFile("ZQV_UI/ZQV_UI_lose.ExportJson")) {
-        addChild(layout, 1000);
-        using Handler = void (LoseLayer::*)(Ref*, ui::Widget::TouchEventType);
-        auto wire = [this, layout](const char* name, Handler handler) {
-            auto* button = dynamic_cast<ui::Button*>(ui::seekWidgetByName(layout, name));
-            if (button)
-                button->addTouchEventListener([this, handler](Ref* s, ui::Widget::TouchEventType t) { (this->*handler)(s, t); });
-            return button;
-        };
-        wire("Button_restart", &LoseLayer::buttonRestartCallback);
-        if (ui::Button* growup = wire("Button_growup", &LoseLayer::buttonGrowupCallback)) {
-            growup->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 1.2f), ScaleTo::create(0.3f, 1.0f))));
-        }
+    ui::Widget* layout = MenuLayout::load(this, "ZQV_UI/ZQV_UI_lose.ExportJson", 1000);
+    MenuLayout::wire(layout, "Button_restart", this, &LoseLayer::buttonRestartCallback);
+    if (ui::Button* growup = MenuLayout::wire(layout, "Button_growup", this, &LoseLayer::buttonGrowupCallback)) {
+        growup->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 1.2f), ScaleTo::create(0.3f, 1.0f))));
     }
     setColor({0, 0, 0});
     setOpacity(100);

@@ -68,6 +68,7 @@ bool MainScene::init() {
     // Every random draw of the battle comes from this seed.
     Random::seedRandom(long(GameClock::now()));
     isInPause = false;
+    isInReviveLayer = false;
     isReplayBGM = false;
     soundOn = getSetting(BoolSetting::sound);
     loadHud();

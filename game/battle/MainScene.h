@@ -7,8 +7,7 @@
 // level script), MainSceneCollisions.cpp (the collision tests), MainSceneHud.cpp (steering, the
 // HUD and its buttons, bomb, shields, props, coins), MainSceneField.cpp (the carriers, the prop
 // magnet, the tyre tracks, the portal wall) and MainSceneEnd.cpp (the end of the character,
-// pause). Until the dialogues exist the script's opening step starts play at once;
-// the pause overlay is a stand-in that pauses the engine.
+// the pause, the win). Until the dialogues exist the script's opening step starts play at once.
 #pragma once
 
 #include "base/Rect.h"
@@ -42,6 +41,7 @@ class TextAtlas;
 
 class Boss_Armature;
 class MainRole_Armature;
+class PauseLayer;
 class PortalOfWall;
 
 class MainScene : public engine::Layer, public BattleActorLists {
@@ -156,11 +156,25 @@ public:
     /// The character died: its collisions stop, the scene's own timers and actions pause and the
     /// character's bullets go.
     void GameOver();
-    /// Raises the pause overlay (once), pausing the music and stopping the effects.
+    /// Raises the pause overlay (PauseLayer, once however often asked), pausing the music and
+    /// stopping the effects.
     virtual void pauseCallback();
     void buttonpauseCallback(engine::Ref* sender, TouchType type);
-    /// Leaves the pause (the overlay's continue): the music and the engine go on.
+    /// Leaves the pause as the overlay's continue does (Back or Escape on the overlay).
     void continueFromPause();
+    /// The level is won; the level script calls this when the coin stage after the final boss
+    /// ends. Levels 1 to 5: the win overlay (WinLayer) comes up, saving the coins and unlocking
+    /// the next level. Level 6: the coins are saved and the closing story follows
+    /// (SceneFlow::finalLevelWon). Nothing hurts the character any more. Once per battle: a
+    /// second call does nothing.
+    void levelWon();
+    /// The topmost overlay with buttons that is up: the pause (PauseLayer), the revive offer
+    /// (ReviveLayerUI), the win or lose overlay (WinLayer, LoseLayer); null while none is.
+    engine::Node* topOverlay() const;
+    /// The pause overlay while it is up.
+    engine::WeakPtr<PauseLayer> pauseLayer;
+    /// levelWon has run.
+    bool won = false;
 
     // --- field objects (MainSceneField.cpp) -----------------------------------------------------
     /// Carrier spawners, every 0.2 s: four empty carriers, then one with carriedPropTypes, then the

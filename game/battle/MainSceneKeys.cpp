@@ -4,7 +4,9 @@
 // kKeySteerSpeed points a frame, about what a finger does crossing the screen in a second, and it
 // leans as it does under a finger. The HUD buttons have keys: each press goes through the
 // button's own touch path, so a button the battle has disabled ignores its key as it ignores a
-// tap. While a keyboard or a pad was used last, each button shows its key.
+// tap. While a keyboard or a pad was used last, each button shows its key. While an overlay with
+// buttons is up (pause, revive offer, win, lose), the arrows, Tab, Enter and Space move the focus
+// between its buttons and press them, as they do in the menus.
 #include "app/GameFlags.h"
 #include "battle/MainScene.h"
 #include "director/Director.h"
@@ -13,6 +15,7 @@
 #include "player/MainRole_Armature.h"
 #include "scene/Label.h"
 #include "ui/Button.h"
+#include "ui/FocusNavigator.h"
 
 #include <cmath>
 
@@ -59,8 +62,10 @@ int directionIndex(KeyCode code) {
 void MainScene::onKeyPressed(int keyCode, Event* event) {
     if (event) event->stopPropagation();
     KeyCode code = KeyCode(keyCode);
+    Node* overlay = topOverlay();
+    if (overlay && ui::FocusNavigator::shared().handleKey(overlay, code, true)) return;
     if (int d = directionIndex(code); d >= 0) {
-        steerKeys[d] = true;
+        if (!overlay) steerKeys[d] = true;
         return;
     }
     for (const ButtonKey& k : kButtonKeys) {

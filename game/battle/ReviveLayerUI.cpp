@@ -78,6 +78,7 @@ void ReviveLayerUI::tick() {
     // Out of time: the offer goes before the lose overlay comes, so the two never show together.
     retain();
     removeFromParentAndCleanup(true);
+    isInReviveLayer = false;
     if (MainRole_Armature* role = scene->mainRole) {
         role->unscheduleAllCallbacks();
         role->stopAllActions();

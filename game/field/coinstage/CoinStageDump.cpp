@@ -80,7 +80,6 @@ void writeBattle(const Node& node, DumpValue& out) {
     gemList.set("length", DumpValue::integer(length));
     gemList.set("items", std::move(gems));
     stage.set("gems", std::move(gemList));
-    stage.set("battleWon", DumpValue::boolean(EnterMoneyBg::lastWonBattle.is(scene)));
     out.set("coinStage", std::move(stage));
 }
 

@@ -20,11 +20,6 @@ using namespace engine;
 
 namespace {
 
-EnterMoneyBg::WinHandler& winHandler() {
-    static EnterMoneyBg::WinHandler handler;
-    return handler;
-}
-
 constexpr int kLastLevel = 6;
 /// The character's z-order above the coin road during the stage, and its usual one.
 constexpr int kRoleZOnRoad = 8003;
@@ -32,8 +27,6 @@ constexpr int kRoleZ = 1503;
 constexpr float kTyreTrackInterval = 0.04f;
 
 } // namespace
-
-WeakPtr<MainScene> EnterMoneyBg::lastWonBattle;
 
 EnterMoneyBg* EnterMoneyBg::create(MainScene* scene, int phase, bool endsBattle) {
     if (!scene || (phase != 0 && phase != 1)) return nullptr;
@@ -45,10 +38,6 @@ bool EnterMoneyBg::isRunningOn(const MainScene& scene) {
         if (dynamic_cast<const EnterMoneyBg*>(child) || dynamic_cast<const MoneyCar*>(child)) return true;
     }
     return false;
-}
-
-void EnterMoneyBg::setWinHandler(WinHandler handler) {
-    winHandler() = std::move(handler);
 }
 
 bool EnterMoneyBg::init() {
@@ -73,10 +62,11 @@ void EnterMoneyBg::updateColor(float) {
         alphaStep = -kAlphaStep;
         alpha = 255;
         if (phase == 0 && scene->passIndex == kLastLevel && endsBattle) {
-            // No bonus stage after the last level: the flash goes on into the closing story.
+            // No bonus stage after the last level: the flash goes on into the closing story (the
+            // battle's win keeps the level's coins first).
             unschedule(&EnterMoneyBg::updateColor);
             setOpacity(uint8_t(alpha));
-            SceneFlow::finalLevelWon();
+            scene->levelWon();
             return;
         }
         if (phase == 0)
@@ -145,11 +135,7 @@ void EnterMoneyBg::finishStage() {
         battle->battlePhase = 0;
         battle->addEnemy(0);
     } else {
-        lastWonBattle = battle;
-        if (winHandler())
-            winHandler()(*battle);
-        else
-            logInfo("coin stage over: the battle is won (no win overlay is wired)");
+        battle->levelWon();
     }
 }
 

@@ -15,7 +15,6 @@ class MainScene;
 class EnterMoneyBg : public engine::LayerColor {
 public:
     /// What shows the battle won when a stage that ends the battle is over (the win overlay).
-    using WinHandler = std::function<void(MainScene&)>;
 
     /// The stage's flash of `phase` (0 entering, 1 leaving) on `scene`; `endsBattle` when the stage
     /// is the level's last step.
@@ -28,11 +27,6 @@ public:
     const char* className() const override { return "EnterMoneyBg"; }
     /// Whether a coin stage (its flash or its car) is on `scene`.
     static bool isRunningOn(const MainScene& scene);
-
-    /// The win overlay's entry, set by the battle's end; without one the battle stays on the field
-    /// and `lastWonBattle` names it.
-    static void setWinHandler(WinHandler handler);
-    static engine::WeakPtr<MainScene> lastWonBattle;
 
     static constexpr int kAlphaStep = 10;
     static constexpr int kZOrder = 10003;

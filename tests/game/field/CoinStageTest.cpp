@@ -2,6 +2,8 @@
 // streak with its reward, the end of the stage and the last level's closing story.
 #include "game/field/BattleFixture.h"
 
+#include "battle/WinLayer.h"
+
 #include "app/SceneFlow.h"
 #include "field/coinstage/EnterMoneyBg.h"
 #include "field/coinstage/GemMoneyBg.h"
@@ -23,10 +25,7 @@ protected:
     MainScene* scene = nullptr;
     MainRole_Armature* role = nullptr;
 
-    void TearDown() override {
-        EnterMoneyBg::setWinHandler(nullptr);
-        BattleTest::TearDown();
-    }
+    void TearDown() override { BattleTest::TearDown(); }
     void start(int level = 1, int character = 1) {
         scene = battle(level, character);
         ASSERT_TRUE(scene);
@@ -210,22 +209,17 @@ TEST_F(CoinStageTest, TheSeventhCatchRemovesHintAndBadgeAndLaterMissesChangeNoth
 TEST_F(CoinStageTest, TheStageThatEndsTheBattleShowsTheWinAndKeepsTheFightHeld) {
     start();
     stepAside();
-    int wins = 0;
-    EnterMoneyBg::setWinHandler([&](MainScene& won) {
-        EXPECT_EQ(&won, scene);
-        ++wins;
-    });
     EnterMoneyBg::create(scene, 0, true);
     int frames = 0;
-    while (wins == 0 && frames < 2000) {
+    while (!scene->won && frames < 2000) {
         step(1);
         ++frames;
     }
-    EXPECT_EQ(wins, 1);
+    EXPECT_TRUE(scene->won);
+    EXPECT_EQ(count<WinLayer>(), 1) << "the win overlay is up";
     // 52 frames of flash, the car's 2 s in, 1202 frames of sweep, 3.75 s out, 52 frames of flash.
     EXPECT_EQ(frames, kCarArrives + 1202 + 225 + 52);
     EXPECT_EQ(scene->battlePhase, 1);
-    EXPECT_TRUE(EnterMoneyBg::lastWonBattle.is(scene));
     EXPECT_EQ(count<EnterMoneyBg>(), 0);
 }
 
