@@ -76,3 +76,5 @@ run_case "busy battle 480x800" 10 "$GAME" --window-scale 1 --data-dir "$data" --
 run_case "busy battle --window-scale 2" 10 "$GAME" --window-scale 2 --data-dir "$data" --mute --level 1 --character 1 --script "$HERE/bench_window/busy_battle.zqs"
 # The title as a player starts the game (no script: a script's frame hook counts as a change).
 run_case "idle title 480x800" 8 "$GAME" --window-scale 1 --data-dir "$data" --mute
+# The same busy battle with 30 enemies and their bullets (about 300 on screen) on level 3.
+run_case "battle, 30 enemies 480x800" 10 "$GAME" --window-scale 1 --data-dir "$data" --mute --level 3 --character 1 --script "$HERE/bench_window/enemy_battle.zqs"
