@@ -10,7 +10,7 @@ MEASURE=${2:-20}
 RUNS=${3:-3}
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(dirname "$HERE")
-GAME="$BUILD/game/zqv"
+GAME=${GAME:-"$BUILD/game/zqv"} # GAME=path measures another build of the game beside this one
 FLOOR="$BUILD/bench/zqv_window_floor"
 for tool in Xvfb xdotool; do command -v $tool >/dev/null || { echo "bench-window needs $tool (make test installs it)"; exit 1; }; done
 [ -x "$GAME" ] && [ -x "$FLOOR" ] || { echo "build $GAME and $FLOOR first (make bench-window does)"; exit 1; }
