@@ -104,14 +104,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software)
         for (int y = 0; y < BitmapFont::kCellHeight; ++y)
             for (int x = 0; x < BitmapFont::kCellWidth; ++x)
                 if (BitmapFont::ink(c, x, y))
-                    font_->pixels.setPixel(g % 16 * BitmapFont::kCellWidth + x, g / 16 * BitmapFont::kCellHeight + y,
-                                           {255, 255, 255, 255});
+                    font_->pixels.setPixel(g % 16 * BitmapFont::kCellWidth + x, g / 16 * BitmapFont::kCellHeight + y, {255, 255, 255, 255});
     }
 }
 
-SdlRenderer::~SdlRenderer() {
-    destroyRenderer();
-}
+SdlRenderer::~SdlRenderer() { destroyRenderer(); }
 
 void SdlRenderer::destroyRenderer() {
     if (!renderer_) return;
@@ -203,8 +200,7 @@ void SdlRenderer::endFrame() {
 
 SDL_Texture* SdlRenderer::upload(const PixelImage& image) {
     if (image.empty()) return nullptr;
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
     if (!t) return nullptr;
     std::vector<uint8_t> argb(size_t(image.width()) * size_t(image.height()) * 4);
     SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.data(), image.width() * 4,
@@ -225,8 +221,8 @@ SdlRenderer::Picture* SdlRenderer::pictureFor(const Texture& texture) {
                 if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)) {
                     made->pixels = PixelImage(rgba->w, rgba->h);
                     for (int y = 0; y < rgba->h; ++y)
-                        std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
-                                    size_t(rgba->w) * 4, made->pixels.data() + size_t(y) * size_t(rgba->w) * 4);
+                        std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), size_t(rgba->w) * 4,
+                                    made->pixels.data() + size_t(y) * size_t(rgba->w) * 4);
                     SDL_FreeSurface(rgba);
                 }
                 SDL_FreeSurface(loaded);
@@ -428,10 +424,8 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
         if (!mirrorH && !mirrorV) {
             if (drawPrepared(4, 0, false, dst)) return;
             pixman_image_t* image = composing() ? imageOf(picture) : nullptr;
-            if (image && composite(image, src, dst, tint, picture.opaque))
-                ++drawCalls_;
-            else
-                copy(sdlTexture(), nullptr, &src, dst, tint, picture.opaque);
+            if (image && composite(image, src, dst, tint, picture.opaque)) ++drawCalls_;
+            else copy(sdlTexture(), nullptr, &src, dst, tint, picture.opaque);
             ++paths_.copies;
             return;
         }
@@ -456,8 +450,8 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
         float ku = lu / sw, kv = lv / sh;
         float k = (ku + kv) / 2;
         float maxScale = std::max(scaleX_, scaleY_);
-        bool similar =
-            std::abs(ku - kv) * std::max(sw, sh) * maxScale <= 0.5f && std::abs(Ud.dot(Vd)) / (lu * lv) * extent <= 0.5f;
+        bool similar = std::abs(ku - kv) * std::max(sw, sh) * maxScale <= 0.5f &&
+                       std::abs(Ud.dot(Vd)) / (lu * lv) * extent <= 0.5f;
         if (similar) {
             bool mirror = Ud.x * Vd.y - Ud.y * Vd.x < 0;
             double degrees = std::atan2(-double(Vd.x), double(Vd.y)) * 180.0 / std::numbers::pi;
@@ -514,8 +508,7 @@ SdlRenderer::VariantKey SdlRenderer::variantKey(const Picture& picture, const SD
                                                 Color4B tint, int dw, int dh) {
     uint64_t tintBits = uint64_t(tint.r) << 24 | uint64_t(tint.g) << 16 | uint64_t(tint.b) << 8 | tint.a;
     return {picture.id, uint64_t(src.x) << 48 | uint64_t(src.y) << 32 | uint64_t(src.w) << 16 | uint64_t(src.h),
-            uint64_t(steps) << 44 | uint64_t(index) << 33 | (mirror ? 1ull << 32 : 0) | tintBits,
-            uint64_t(dw) << 16 | uint64_t(dh)};
+            uint64_t(steps) << 44 | uint64_t(index) << 33 | (mirror ? 1ull << 32 : 0) | tintBits, uint64_t(dw) << 16 | uint64_t(dh)};
 }
 
 bool SdlRenderer::hasVariant(const Picture& picture, const SDL_Rect& src, int steps, int index, bool mirror) const {
@@ -558,10 +551,8 @@ SdlRenderer::Variant* SdlRenderer::variantFor(Picture& picture, const SDL_Rect& 
         if (dw > 0 && dh > 0) made = made.resized(dw, dh);
         // Made for the path that draws it: the compositor's copy, or SDL's (each can make the
         // other's later).
-        if (target_ && compositing_)
-            v.image = premultiplied(made);
-        else
-            v.texture = upload(made);
+        if (target_ && compositing_) v.image = premultiplied(made);
+        else v.texture = upload(made);
         v.w = made.width();
         v.h = made.height();
         v.opaque = made.isOpaque();
@@ -644,8 +635,7 @@ void SdlRenderer::fillRect(const Size& size, const AffineTransform& world, Color
         return;
     }
     SDL_Color c = sdlColor(color);
-    SDL_Vertex verts[4] = {
-        {{p0.x, p0.y}, c, {0, 0}}, {{p1.x, p1.y}, c, {0, 0}}, {{p2.x, p2.y}, c, {0, 0}}, {{p3.x, p3.y}, c, {0, 0}}};
+    SDL_Vertex verts[4] = {{{p0.x, p0.y}, c, {0, 0}}, {{p1.x, p1.y}, c, {0, 0}}, {{p2.x, p2.y}, c, {0, 0}}, {{p3.x, p3.y}, c, {0, 0}}};
     static const int kIndices[6] = {0, 1, 2, 1, 3, 2};
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_RenderGeometry(renderer_, nullptr, verts, 4, kIndices, 6);
@@ -724,8 +714,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const std::vector<Vertex
         Picture* picture = pictureFor(*texture);
         for (const Picture::Slot& s : picture->slots)
             if (s.renderer == id_) t = s.texture;
-        if (!t && std::none_of(picture->slots.begin(), picture->slots.end(),
-                               [&](const Picture::Slot& s) { return s.renderer == id_; })) {
+        if (!t && std::none_of(picture->slots.begin(), picture->slots.end(), [&](const Picture::Slot& s) { return s.renderer == id_; })) {
             t = upload(picture->pixels);
             picture->slots.push_back({id_, alive_, t});
         }
@@ -759,10 +748,8 @@ void SdlRenderer::drawLine(Vec2 from, Vec2 to, float width, Color4B color) {
     if (d == Vec2{}) return;
     Vec2 n{-d.y * w / 2, d.x * w / 2};
     SDL_Color c = sdlColor(color);
-    SDL_Vertex verts[4] = {{{a.x + n.x, a.y + n.y}, c, {0, 0}},
-                           {{b.x + n.x, b.y + n.y}, c, {0, 0}},
-                           {{a.x - n.x, a.y - n.y}, c, {0, 0}},
-                           {{b.x - n.x, b.y - n.y}, c, {0, 0}}};
+    SDL_Vertex verts[4] = {{{a.x + n.x, a.y + n.y}, c, {0, 0}}, {{b.x + n.x, b.y + n.y}, c, {0, 0}},
+                           {{a.x - n.x, a.y - n.y}, c, {0, 0}}, {{b.x - n.x, b.y - n.y}, c, {0, 0}}};
     static const int kIndices[6] = {0, 1, 2, 1, 3, 2};
     SDL_RenderGeometry(renderer_, nullptr, verts, 4, kIndices, 6);
     ++drawCalls_;
@@ -781,8 +768,8 @@ void SdlRenderer::drawText(const std::string& text, float height, const AffineTr
         }
         if (c != ' ') {
             int g = BitmapFont::glyphIndex(c);
-            Rect source(float(g % 16 * BitmapFont::kCellWidth), float(g / 16 * BitmapFont::kCellHeight),
-                        float(BitmapFont::kCellWidth), float(BitmapFont::kCellHeight));
+            Rect source(float(g % 16 * BitmapFont::kCellWidth), float(g / 16 * BitmapFont::kCellHeight), float(BitmapFont::kCellWidth),
+                        float(BitmapFont::kCellHeight));
             drawPicture(*font_, source, cell, AffineTransform::translation(x, y).concat(world), color, false, false);
         }
         x += advance;
