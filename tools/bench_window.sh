@@ -10,7 +10,7 @@ MEASURE=${2:-20}
 RUNS=${3:-3}
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(dirname "$HERE")
-GAME="$BUILD/game/zqv"
+GAME=${GAME:-"$BUILD/game/zqv"} # GAME=path measures another build of the game beside this one
 FLOOR="$BUILD/bench/zqv_window_floor"
 for tool in Xvfb xdotool; do command -v $tool >/dev/null || { echo "bench-window needs $tool (make test installs it)"; exit 1; }; done
 [ -x "$GAME" ] && [ -x "$FLOOR" ] || { echo "build $GAME and $FLOOR first (make bench-window does)"; exit 1; }
@@ -76,3 +76,5 @@ run_case "busy battle 480x800" 10 "$GAME" --window-scale 1 --data-dir "$data" --
 run_case "busy battle --window-scale 2" 10 "$GAME" --window-scale 2 --data-dir "$data" --mute --level 1 --character 1 --script "$HERE/bench_window/busy_battle.zqs"
 # The title as a player starts the game (no script: a script's frame hook counts as a change).
 run_case "idle title 480x800" 8 "$GAME" --window-scale 1 --data-dir "$data" --mute
+# The same busy battle with 30 enemies and their bullets (about 300 on screen) on level 3.
+run_case "battle, 30 enemies 480x800" 10 "$GAME" --window-scale 1 --data-dir "$data" --mute --level 3 --character 1 --script "$HERE/bench_window/enemy_battle.zqs"

@@ -17,6 +17,10 @@
 #include <numbers>
 #include <set>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -349,11 +353,14 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
     SDL_Rect src{roundi(sx0), roundi(sy0), std::max(1, roundi(sw)), std::max(1, roundi(sh))};
     const Color4B white{255, 255, 255, 255};
     // Through the compositor when it can take the copy, else SDL's blit.
-    auto copy = [&](SDL_Texture* t, pixman_image_t* image, const SDL_Rect* from, const SDL_Rect& dst, Color4B mod, bool opaque) {
+    // A prepared copy gets SDL's texture only when the compositor cannot take it: most never need one.
+    auto copy = [&](SDL_Texture* t, pixman_image_t* image, const SDL_Rect* from, const SDL_Rect& dst, Color4B mod, bool opaque,
+                    Variant* prepared = nullptr) {
         if (image && composite(image, from ? *from : SDL_Rect{0, 0, dst.w, dst.h}, dst, mod, opaque)) {
             ++drawCalls_;
             return;
         }
+        if (!t && prepared) t = textureOf(*prepared);
         if (!t) return;
         prepare(t, mod, opaque);
         SDL_RenderCopy(renderer_, t, from, &dst);
@@ -383,7 +390,7 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
                 bool now = !plain && !hasVariant(picture, src, steps, index, mirror);
                 if (Variant* v =
                         variantFor(picture, src, steps, index, mirror, tint, scaled ? dst.w : 0, scaled ? dst.h : 0, now)) {
-                    copy(textureOf(*v), v->image, nullptr, dst, white, v->opaque);
+                    copy(nullptr, v->image, nullptr, dst, white, v->opaque, v);
                     ++paths_.variants;
                     return true;
                 }
@@ -392,7 +399,7 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
         if (plain) return false;
         Variant* v = variantFor(picture, src, steps, index, mirror, white, 0, 0, true);
         if (!v) return false;
-        copy(composing() && v->image ? nullptr : textureOf(*v), v->image, nullptr, dst, tint, v->opaque);
+        copy(nullptr, v->image, nullptr, dst, tint, v->opaque, v);
         ++paths_.variants;
         return true;
     };
@@ -575,6 +582,10 @@ SDL_Texture* SdlRenderer::textureOf(Variant& v) {
         }
     }
     v.texture = upload(straight);
+    if (v.texture) {
+        v.bytes += size_t(v.w) * size_t(v.h) * 4;
+        variantBytes_ += size_t(v.w) * size_t(v.h) * 4;
+    }
     return v.texture;
 }
 
@@ -590,6 +601,10 @@ void SdlRenderer::evictVariants() {
         variantBytes_ -= it->second->bytes;
         variants_.erase(it);
     }
+#ifdef __GLIBC__
+    // The copies' pixels lie between the frame's small blocks on the heap: hand the freed pages back.
+    malloc_trim(0);
+#endif
 }
 
 // --- shapes and text ------------------------------------------------------------------------------
