@@ -10,6 +10,7 @@
 #include "armature/ArmatureDataManager.h"
 #include "base/Log.h"
 #include "battle/MainScene.h"
+#include "battle/ScriptDump.h"
 #include "cache/SpriteFrameCache.h"
 #include "cache/TextureCache.h"
 #include "enemies/EnemyDump.h"
@@ -45,6 +46,7 @@ void registerGameScenes() {
     SceneFlow::registerScene(SceneId::WinInset, [](int) { return WinInsetScene::scene(); });
     MenuDump::install();
     FieldDump::install();
+    ScriptDump::install();
     GrowupDump::install();
     SeclectBearDump::install();
 }

@@ -56,6 +56,8 @@ constexpr CommandShape kCommands[] = {
     {"boss", Op::Boss, 1, "boss N"},
     {"carrier", Op::Carrier, 1, "carrier monkey|owl [PROPS]", 1},
     {"hazard", Op::Hazard, 1, "hazard airdrop|wall|fan|saw|bigsaw [X Y]", 2},
+    {"invincible", Op::Invincible, 1, "invincible on|off"},
+    {"skip-script", Op::SkipScript, 0, "skip-script"},
     {"quit", Op::Quit, 0, "quit"},
 };
 
@@ -284,6 +286,11 @@ bool readArguments(const CommandShape& shape, const std::vector<std::string>& w,
         step.name = w[1];
         step.hasPosition = w.size() == 4;
         return !step.hasPosition || coords(2, step.x1, step.y1);
+    case Op::Invincible:
+        step.name = w[1];
+        if (w[1] == "on" || w[1] == "off") return true;
+        error = "\"" + w[1] + "\" is neither on nor off";
+        return false;
     case Op::Boss:
         if (wholeNumber(w[1], 1, 6, step.number)) return true;
         error = "\"" + w[1] + "\" is not a boss number (1 to 6)";
@@ -335,6 +342,7 @@ bool readArguments(const CommandShape& shape, const std::vector<std::string>& w,
     case Op::TouchCancel:
     case Op::Background:
     case Op::Foreground:
+    case Op::SkipScript:
     case Op::Quit:
         return true;
     }

@@ -35,6 +35,8 @@ struct ScriptStep {
         Boss,
         Carrier,
         Hazard,
+        Invincible,
+        SkipScript,
         Quit,
     };
 
