@@ -68,7 +68,9 @@ public:
     /// Mid-bosses (19, 20, 21, 23) and bosses (29 to 34) only, each with extra * bossRushCount
     /// more hit points; enemiesLeft -= count and bossRushCount += 1.
     void switchBossEnemy(int count, int code, int extra);
-    /// The coin stage; `last` ends the level with it.
+    /// The coin stage (`last`: the one that ends the level). Until the coin stage is merged a
+    /// stand-in: the music changes, a middle stage is skipped (the next step 2 s later) and the
+    /// level's end stays on the field.
     void enterCoinStage(bool last);
     // Dialogues: the boxes of dialogue `index`, a line every 182 frames or on a tap.
     void speakDialogue(int index);

@@ -42,6 +42,15 @@ protected:
             scene->speakFinishCallback();
         }
     }
+    /// A battle of `level` past its opening dialogue that has just run step `step`.
+    MainScene* atStep(int level, int step) {
+        MainScene* scene = scripted(level);
+        if (!scene) return nullptr;
+        tapThroughOpening(scene);
+        scene->waveStep = step;
+        scene->addEnemy(0);
+        return scene;
+    }
     struct CarrierSeen {
         int step;
         bool owls;
@@ -145,11 +154,8 @@ TEST_F(LevelScriptTest, TheMidDialogueClosesWithTheNextStepAndTheScrollOfItsLeve
 }
 
 TEST_F(LevelScriptTest, TheHintMissilePhaseRunsNineWavesThenTheWarningTwoSecondsLater) {
-    MainScene* scene = scripted(1);
+    MainScene* scene = atStep(1, 12);
     ASSERT_TRUE(scene);
-    tapThroughOpening(scene);
-    scene->waveStep = 12;
-    scene->addEnemy(0);
     EXPECT_EQ(scene->battlePhase, 1);
     std::vector<int> waveFrames;
     int warningFrame = -1;
@@ -181,11 +187,8 @@ TEST_F(LevelScriptTest, RandomHintMissileWavesKeepTheirMarkersFiftyPointsApart) 
 }
 
 TEST_F(LevelScriptTest, TheRandomHintMissilePhaseHasSixteenWaves) {
-    MainScene* scene = scripted(4);
+    MainScene* scene = atStep(4, 13);
     ASSERT_TRUE(scene);
-    tapThroughOpening(scene);
-    scene->waveStep = 13;
-    scene->addEnemy(0);
     step(2001);
     EXPECT_EQ(scene->hazardWave, 16);
     step(2);
@@ -201,11 +204,8 @@ TEST_F(LevelScriptTest, TheLaserPhaseShowsItsSevenPatternsThenTheSameInReverse) 
     EXPECT_EQ(std::vector<int>(laserWave(5).begin(), laserWave(5).end()), (std::vector<int>{90, 150, 210, 270, 330, 390}));
     EXPECT_TRUE(laserWave(14).empty());
 
-    MainScene* scene = scripted(2);
+    MainScene* scene = atStep(2, 12);
     ASSERT_TRUE(scene);
-    tapThroughOpening(scene);
-    scene->waveStep = 12;
-    scene->addEnemy(0);
     EXPECT_EQ(scene->battlePhase, 2);
     for (int wave = 0; wave < 14; ++wave) {
         if (wave > 0) step(149);
