@@ -109,12 +109,14 @@ Boss_Armature* makeBoss(MainScene* scene, int number) {
 std::vector<float> enemy5Spread(int count) {
     std::vector<float> xs;
     int evenX = 0, oddX = 0;
+    // At least 1, so a large count cannot divide by zero.
+    const int evenPart = std::max(1, 300 / std::max(1, count)), oddPart = std::max(1, 160 / std::max(1, count));
     for (int n = 0; n < count; ++n) {
         if (n % 2 == 0) {
-            evenX = n == 0 ? -100 - rnd() % 100 : evenX + 300 / count + rnd() % (300 / count) + 51;
+            evenX = n == 0 ? -100 - rnd() % 100 : evenX + evenPart + rnd() % evenPart + 51;
             xs.push_back(float(evenX));
         } else {
-            oddX = n == 1 ? 530 + rnd() % 100 : oddX + 160 / count + rnd() % (160 / count) + 51;
+            oddX = n == 1 ? 530 + rnd() % 100 : oddX + oddPart + rnd() % oddPart + 51;
             xs.push_back(float(oddX));
         }
     }

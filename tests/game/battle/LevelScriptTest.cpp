@@ -277,6 +277,12 @@ TEST_F(LevelScriptTest, EnemyFiveSpreadsFromBeyondBothEdges) {
     }
 }
 
+TEST_F(LevelScriptTest, AHugeEnemyFiveCountStillSpreadsToTheRight) {
+    const std::vector<float> xs = enemy5Spread(400);
+    ASSERT_EQ(xs.size(), 400u);
+    for (size_t n = 2; n < xs.size(); ++n) EXPECT_GE(xs[n] - xs[n - 2], 52) << n;
+}
+
 TEST_F(LevelScriptTest, SpawningLowersEnemiesLeftWhetherOrNotTheCodeMakesAnything) {
     MainScene* scene = scripted(1);
     ASSERT_TRUE(scene);
