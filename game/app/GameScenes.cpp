@@ -11,6 +11,7 @@
 #include "base/Log.h"
 #include "battle/BattleEndDump.h"
 #include "battle/MainScene.h"
+#include "battle/ScriptDump.h"
 #include "cache/SpriteFrameCache.h"
 #include "cache/TextureCache.h"
 #include "enemies/EnemyDump.h"
@@ -50,6 +51,7 @@ void registerGameScenes() {
     FieldDump::install();
     CoinStageDump::install();
     BattleEndDump::install();
+    ScriptDump::install();
     GrowupDump::install();
     SeclectBearDump::install();
 }

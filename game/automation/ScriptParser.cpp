@@ -58,6 +58,8 @@ constexpr CommandShape kCommands[] = {
     {"hazard", Op::Hazard, 1, "hazard airdrop|wall|fan|saw|bigsaw [X Y]", 2},
     {"coin-stage", Op::CoinStage, 0, "coin-stage [last]", 1},
     {"win", Op::Win, 0, "win"},
+    {"invincible", Op::Invincible, 1, "invincible on|off"},
+    {"skip-script", Op::SkipScript, 0, "skip-script"},
     {"quit", Op::Quit, 0, "quit"},
 };
 
@@ -286,6 +288,11 @@ bool readArguments(const CommandShape& shape, const std::vector<std::string>& w,
         step.name = w[1];
         step.hasPosition = w.size() == 4;
         return !step.hasPosition || coords(2, step.x1, step.y1);
+    case Op::Invincible:
+        step.name = w[1];
+        if (w[1] == "on" || w[1] == "off") return true;
+        error = "\"" + w[1] + "\" is neither on nor off";
+        return false;
     case Op::Boss:
         if (wholeNumber(w[1], 1, 6, step.number)) return true;
         error = "\"" + w[1] + "\" is not a boss number (1 to 6)";
@@ -345,6 +352,7 @@ bool readArguments(const CommandShape& shape, const std::vector<std::string>& w,
     case Op::Background:
     case Op::Win:
     case Op::Foreground:
+    case Op::SkipScript:
     case Op::Quit:
         return true;
     }

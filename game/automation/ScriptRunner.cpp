@@ -281,6 +281,20 @@ bool ScriptRunner::run(const ScriptStep& step, uint64_t frame) {
         if (echo_) echo_(step.text);
         return true;
     }
+    case Op::Invincible: {
+        MainScene* battle = StateDump::runningBattle();
+        if (!battle) return bad("no battle is running");
+        battle->scriptInvincible = step.name == "on";
+        if (echo_) echo_(step.text);
+        return true;
+    }
+    case Op::SkipScript: {
+        MainScene* battle = StateDump::runningBattle();
+        if (!battle) return bad("no battle is running");
+        battle->playWithoutScript();
+        if (echo_) echo_(step.text);
+        return true;
+    }
     case Op::Boss: {
         MainScene* battle = StateDump::runningBattle();
         if (!battle) return bad("no battle is running");

@@ -37,6 +37,8 @@ struct ScriptStep {
         Hazard,
         CoinStage,
         Win,
+        Invincible,
+        SkipScript,
         Quit,
     };
 

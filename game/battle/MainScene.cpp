@@ -82,7 +82,7 @@ bool MainScene::init() {
     addCharacter();
     setUpHudButtons();
     addLevelUpGlow();
-    addEnemy(0); // the script's opening step
+    setUpScript();
     isInMainScene = true;
     mainS = this;
     return true;
@@ -157,6 +157,7 @@ void MainScene::addCharacter() {
 }
 
 void MainScene::startGame() {
+    addEnemy(0);
     schedule(&MainScene::updateCollisionWithMainRole);
     reStartGame();
 }
@@ -176,6 +177,7 @@ void MainScene::reStartGame() {
 // Steering by keys first, then the bullets against the enemies and the prop magnet; the other
 // collision tests are the scene's timers.
 void MainScene::update(float) {
+    if (scriptInvincible && mainRole) mainRole->invincible = true;
     steerByKeys();
     updateRoleBulletCollisionWithEnemy();
     attractProps();

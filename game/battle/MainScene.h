@@ -7,7 +7,7 @@
 // level script), MainSceneCollisions.cpp (the collision tests), MainSceneHud.cpp (steering, the
 // HUD and its buttons, bomb, shields, props, coins), MainSceneField.cpp (the carriers, the prop
 // magnet, the tyre tracks, the portal wall) and MainSceneEnd.cpp (the end of the character,
-// the pause, the win). Until the dialogues exist the script's opening step starts play at once.
+// the pause, the win).
 #pragma once
 
 #include "base/Rect.h"
@@ -56,8 +56,32 @@ public:
     void update(float dt) override;
 
     // --- the script and the flow -----------------------------------------------------------
-    /// One step of the level script; the opening step starts play.
+    /// One step of the level script (LevelScripts.cpp), then the carriers due at that step.
     virtual void addEnemy(float dt);
+    /// The carrier steps, the dialogue backdrop, then the script's opening step.
+    void setUpScript();
+    /// Testing aid (the script command `skip-script`, the test harnesses): the opening dialogue
+    /// closes and play starts, but the script runs no further step.
+    void playWithoutScript();
+    /// `count` enemies of script code `code` where the script puts them; codes 29 to 34 are the
+    /// bosses and set `boss`. enemiesLeft -= count whether or not the code makes anything.
+    void switchMainEnemy(int count, int code);
+    /// Mid-bosses (19, 20, 21, 23) and bosses (29 to 34) only, each with extra * bossRushCount
+    /// more hit points; enemiesLeft -= count and bossRushCount += 1.
+    void switchBossEnemy(int count, int code, int extra);
+    /// The coin stage (`last`: the one that ends the level). Until the coin stage is merged a
+    /// stand-in: the music changes, a middle stage is skipped (the next step 2 s later) and the
+    /// level's end stays on the field.
+    void enterCoinStage(bool last);
+    // Dialogues: the boxes of dialogue `index`, a line every 182 frames or on a tap.
+    void speakDialogue(int index);
+    virtual void speakFinishCallback();
+    void updateSpeak(float dt);
+    // The hazard phases, every frame while they run.
+    void addHintMissile(float dt);
+    void addHintMissile4(float dt);
+    void addLaser(float dt);
+    void addAirdrop(float dt);
     void startGame();
     void reStartGame();
     void stopMainRoleAttack();
@@ -257,6 +281,13 @@ public:
     std::shared_ptr<PortalOfWall> portalOfWall;
     engine::Vec2 shieldCenter;
     int dialogueIndex = 0, dialogueLine = 0, speakTicks = 100;
+    /// The steps at which carriers come (one per carrier appearance).
+    std::vector<int> animalSteps;
+    /// The running dialogue's two boxes, their face and texts, its arrow and backdrop.
+    engine::WeakPtr<engine::Sprite> dialogueBoxA, dialogueBoxB, dialogueFace, dialogueTextA, dialogueTextB;
+    engine::WeakPtr<engine::Node> dialogueArrow, dialogueLayer;
+    /// Testing aid (the script command `invincible`): nothing hurts the character.
+    bool scriptInvincible = false;
     int faceLoopCount = 0;
     enum class Lean { Straight, Left, Right } leanState = Lean::Straight;
     int moneyCatchCount = 0;

@@ -68,6 +68,9 @@ protected:
         settings().setInt("selectPassIndex", level);
         settings().setInt("bearIndex", character);
         engine::Director::instance().runWithScene(MainScene::scene());
+        // Play starts at once, as the end of the opening dialogue would start it; no script step
+        // follows, so each test sees only what it makes.
+        if (MainScene* scene = mainS.get()) scene->playWithoutScript();
         step(1);
         return mainS.get();
     }

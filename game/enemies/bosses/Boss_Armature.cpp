@@ -177,8 +177,11 @@ void Boss_Armature::flyOff() {
     flyingOff = true;
     if (kind_->speakTicks > 0) scene->speakTicks = kind_->speakTicks;
     float seconds = std::max(0.0f, (800 - getPositionY()) / 100);
-    // The level's closing dialogue follows the fly-off once the dialogues are in.
-    runAction(Sequence::create(MoveTo::create(seconds, {getPositionX(), 900}), DelayTime::create(0.1f), RemoveSelf::create()));
+    // The level's closing dialogue follows the fly-off.
+    MainScene* owner = scene;
+    runAction(Sequence::create(MoveTo::create(seconds, {getPositionX(), 900}),
+                               CallFunc::create([owner] { owner->speakDialogue(2); }), DelayTime::create(0.1f),
+                               RemoveSelf::create()));
 }
 
 void Boss_Armature::animationEvent(Armature*, MovementEventType type, const std::string& movementID) {

@@ -111,6 +111,7 @@ TEST_F(SettingsRangeTest, AStoredValueOutOfRangeIsReportedOnceAndTheBattleUsesAV
         settings().setInt("hudunNum", 1); // the first start's shield, which that battle put on
         settings().setInt(c.key, int(c.stored));
         Director::instance().replaceScene(MainScene::scene());
+        if (MainScene* next = mainS.get()) next->playWithoutScript();
         step(1);
         scene = mainS.get();
         ASSERT_NE(scene, nullptr);
