@@ -5,9 +5,10 @@
 // One header, one source file per concern: MainScene.cpp (construction, initialisation, the
 // per-frame order, background, music, the weapons' start and stop), MainSceneScript.cpp (the
 // level script), MainSceneCollisions.cpp (the collision tests), MainSceneHud.cpp (steering, the
-// HUD and its buttons, bomb, shields, props, coins), MainSceneField.cpp (the carriers, the prop
-// magnet, the tyre tracks, the portal wall) and MainSceneEnd.cpp (the end of the character,
-// the pause, the win).
+// HUD and its buttons, bomb, shields, props, coins), MainSceneKeys.cpp (keys and pad),
+// MainSceneEnemies.cpp (spawning, boss fights, the hazards enemies place), MainSceneField.cpp (the
+// carriers, the prop magnet, the tyre tracks, the portal wall) and MainSceneEnd.cpp (the end of
+// the character, the pause, the win).
 #pragma once
 
 #include "base/Rect.h"
