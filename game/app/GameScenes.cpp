@@ -10,6 +10,7 @@
 #include "armature/ArmatureDataManager.h"
 #include "base/Log.h"
 #include "battle/BattleEndDump.h"
+#include "battle/BattleOverlaySource.h"
 #include "battle/MainScene.h"
 #include "battle/ScriptDump.h"
 #include "cache/SpriteFrameCache.h"
@@ -54,6 +55,7 @@ void registerGameScenes() {
     ScriptDump::install();
     GrowupDump::install();
     SeclectBearDump::install();
+    BattleOverlaySource::install();
 }
 
 void preloadMenuPasses() {
