@@ -1,6 +1,7 @@
 // The developer overlay drawn into the headless backend's software frame: F4 outlines the
 // reported rectangles in their colour, one point inside their edges, over the scene (and over
-// nothing while hidden); F3's graph and the paused mark land where they belong.
+// nothing while hidden), cut at the frame's edges; F3's graph and the paused mark land where they
+// belong.
 #include "platform_sdl/SdlTestSupport.h"
 
 #include "base/GameClock.h"
@@ -21,6 +22,8 @@ public:
     void collisionRects(std::vector<RectGroup>& out) const override {
         out.push_back({"enemies", {255, 0, 0, 255}, {Rect(100, 300, 80, 60)}});
         out.push_back({"bullets", {0, 0, 255, 255}, {Rect(300, 500, 10, 10), Rect(320, 500, 10, 10)}});
+        // An enemy coming in over the top edge, one leaving by the bottom-left corner.
+        out.push_back({"edges", {0, 255, 0, 255}, {Rect(200, 760, 40, 90), Rect(-30, -30, 60, 60)}});
     }
 };
 
@@ -60,6 +63,11 @@ TEST_F(DevOverlayDrawTest, F4OutlinesEachRectangleInItsColourOverTheScene) {
     EXPECT_TRUE(near(cell(300, 505), 0, 0, 255)) << show(cell(300, 505));
     EXPECT_TRUE(near(cell(329, 505), 0, 0, 255)) << show(cell(329, 505));
     EXPECT_TRUE(near(cell(315, 505), 60, 60, 60)) << "between the two bullets: " << show(cell(315, 505));
+    // Rectangles partly off the frame are cut at its edges.
+    EXPECT_TRUE(near(cell(200, 799), 0, 255, 0)) << show(cell(200, 799));
+    EXPECT_TRUE(near(cell(220, 760), 0, 255, 0)) << show(cell(220, 760));
+    EXPECT_TRUE(near(cell(29, 10), 0, 255, 0)) << show(cell(29, 10));
+    EXPECT_TRUE(near(cell(10, 29), 0, 255, 0)) << show(cell(10, 29));
 }
 
 TEST_F(DevOverlayDrawTest, F3DrawsTheGraphTopLeftAndF5MarksThePause) {
