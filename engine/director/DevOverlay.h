@@ -51,9 +51,7 @@ public:
     /// F3 to F6 pressed: acts and returns true; false for every other key.
     bool keyPressed(KeyCode code);
 
-    void setStatsShown(bool on) { statsShown_ = on; }
     bool isStatsShown() const { return statsShown_; }
-    void setRectsShown(bool on) { rectsShown_ = on; }
     bool isRectsShown() const { return rectsShown_; }
     /// Whether anything is drawn (the panel, the rectangles or the paused mark).
     bool isShown() const { return statsShown_ || rectsShown_ || paused_; }

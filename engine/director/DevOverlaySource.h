@@ -1,7 +1,7 @@
 // What the game tells the developer overlay (DevOverlay) about itself: how many actors each of
 // its lists holds and where its collision rectangles are. The engine knows no game class; the
-// game installs one source (Director::setDevOverlaySource) and answers only while drawing, so
-// nothing it reports can change the game.
+// game installs one source (Director::getDevOverlay().setSource) and answers only while drawing,
+// so nothing it reports can change the game.
 #pragma once
 
 #include "base/Color4B.h"

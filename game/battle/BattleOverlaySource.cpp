@@ -11,6 +11,8 @@
 
 using engine::Color4B;
 using engine::Rect;
+using Count = engine::DevOverlaySource::Count;
+using RectGroup = engine::DevOverlaySource::RectGroup;
 
 namespace {
 
@@ -28,35 +30,13 @@ constexpr Color4B kBeam{180, 240, 255, 255};
 constexpr Color4B kHazardLaser{170, 90, 255, 255};
 constexpr Color4B kAirdrop{255, 140, 200, 255};
 
-template <class T> engine::DevOverlaySource::RectGroup boxes(const char* name, Color4B color, const ActorList<T>& list) {
-    engine::DevOverlaySource::RectGroup group{name, color, {}};
+template <class T> RectGroup boxes(const char* name, Color4B color, const ActorList<T>& list) {
+    RectGroup group{name, color, {}};
     for (T* actor : list) group.rects.push_back(actor->getMyBoundingBox());
     return group;
 }
 
-} // namespace
-
-void BattleOverlaySource::install() {
-    engine::Director::instance().getDevOverlay().setSource(std::make_unique<BattleOverlaySource>());
-}
-
-void BattleOverlaySource::countActors(std::vector<Count>& out) const {
-    if (const MainScene* scene = StateDump::runningBattle()) countActors(*scene, out);
-}
-
-void BattleOverlaySource::collisionRects(std::vector<RectGroup>& out) const {
-    MainScene* scene = StateDump::runningBattle();
-    if (!scene) return;
-    size_t first = out.size();
-    collisionRects(*scene, out);
-    // The battle's space onto the screen (the battle layer may be moved, by a shake for one).
-    const engine::AffineTransform toWorld = scene->getNodeToWorldTransform();
-    for (size_t n = first; n < out.size(); ++n) {
-        for (Rect& r : out[n].rects) r = toWorld.applyToRect(r);
-    }
-}
-
-void BattleOverlaySource::countActors(const MainScene& scene, std::vector<Count>& out) {
+void countLists(const MainScene& scene, std::vector<Count>& out) {
     auto add = [&](const char* name, size_t size) { out.push_back({name, static_cast<long long>(size)}); };
     add("enemyList", scene.enemyList.size());
     add("enemyBulletList", scene.enemyBulletList.size());
@@ -70,7 +50,8 @@ void BattleOverlaySource::countActors(const MainScene& scene, std::vector<Count>
     add("upMissileList", scene.upMissileList.size());
 }
 
-void BattleOverlaySource::collisionRects(MainScene& scene, std::vector<RectGroup>& out) {
+// In the battle's own space.
+void placeRects(MainScene& scene, std::vector<RectGroup>& out) {
     if (MainRole_Armature* role = scene.mainRole) {
         out.push_back({"hit box", kRoleHitBox, CollisionShapes(*role, scene.roleRects).rects()});
         out.push_back({"character box", kRoleBox, {role->getMyBoundingBox()}});
@@ -106,4 +87,26 @@ void BattleOverlaySource::collisionRects(MainScene& scene, std::vector<RectGroup
         if (airdrop->windowOpen) airdrops.rects.push_back(airdrop->getMyBoundingBox());
     }
     out.push_back(std::move(airdrops));
+}
+
+} // namespace
+
+void BattleOverlaySource::install() {
+    engine::Director::instance().getDevOverlay().setSource(std::make_unique<BattleOverlaySource>());
+}
+
+void BattleOverlaySource::countActors(std::vector<Count>& out) const {
+    if (const MainScene* scene = StateDump::runningBattle()) countLists(*scene, out);
+}
+
+void BattleOverlaySource::collisionRects(std::vector<RectGroup>& out) const {
+    MainScene* scene = StateDump::runningBattle();
+    if (!scene) return;
+    size_t first = out.size();
+    placeRects(*scene, out);
+    // The battle's space onto the screen (the battle layer may be moved, by a shake for one).
+    const engine::AffineTransform toWorld = scene->getNodeToWorldTransform();
+    for (size_t n = first; n < out.size(); ++n) {
+        for (Rect& r : out[n].rects) r = toWorld.applyToRect(r);
+    }
 }

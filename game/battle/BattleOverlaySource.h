@@ -6,8 +6,6 @@
 
 #include "director/DevOverlaySource.h"
 
-class MainScene;
-
 class BattleOverlaySource : public engine::DevOverlaySource {
 public:
     /// Makes the director's overlay read the running battle.
@@ -15,8 +13,4 @@ public:
 
     void countActors(std::vector<Count>& out) const override;
     void collisionRects(std::vector<RectGroup>& out) const override;
-
-    /// The same for `scene`, in the battle's own space.
-    static void countActors(const MainScene& scene, std::vector<Count>& out);
-    static void collisionRects(MainScene& scene, std::vector<RectGroup>& out);
 };

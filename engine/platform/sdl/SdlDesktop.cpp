@@ -2,11 +2,10 @@
 //
 // Keys and pad buttons reach the director as key codes (KeyCode.h): the director records them
 // raw and hands listeners what they mean (F3 to F6 go to the developer overlay instead). WASD
-// arrive as the arrows. A game controller's left
-// stick arrives as its d-pad: a direction is pressed when the stick leaves the dead zone that
-// way and released when it comes back, with a little hysteresis so a stick resting on the edge
-// does not chatter. Held keys and directions are let go when the window loses focus, so nothing
-// steers on by itself.
+// arrive as the arrows. A game controller's left stick arrives as its d-pad: a direction is
+// pressed when the stick leaves the dead zone that way and released when it comes back, with a
+// little hysteresis so a stick resting on the edge does not chatter. Held keys and directions
+// are let go when the window loses focus, so nothing steers on by itself.
 #include "base/Log.h"
 #include "director/Director.h"
 #include "files/FileUtils.h"
