@@ -20,8 +20,8 @@ constexpr float kBarWidth = 2;
 constexpr float kGraphHeight = 48;
 // The rectangles' legend starts above the battle's bottom row of buttons.
 constexpr float kLegendBottom = 130;
-// The graph's top is two frames' worth of time; a line marks one frame (1/60 s).
-constexpr double kGraphMicros = 2e6 / 60;
+// The graph's top is one frame's time (1/60 s), marked by a line; a longer frame fills the bar.
+constexpr double kGraphMicros = 1e6 / 60;
 constexpr Color4B kBackdrop{0, 0, 0, 170};
 constexpr Color4B kText{235, 235, 235, 255};
 constexpr Color4B kLogic{80, 220, 100, 255};
@@ -179,7 +179,7 @@ void DevOverlay::drawPanel(Renderer& renderer, float height) {
     };
     const size_t actorLines = (stats_.actors.size() + 1) / 2;
     const float panelHeight = kGraphHeight + 8 + float(lines.size() + actorLines) * kLineHeight + 4;
-    const float top = height - kMargin;
+    const float top = height - kMargin - 1;
     fill(renderer, kMargin - 2, top - panelHeight, kPanelWidth + 4, panelHeight, kBackdrop);
 
     // The graph: one bar per frame, oldest on the left, logic below drawing.
@@ -193,7 +193,7 @@ void DevOverlay::drawPanel(Renderer& renderer, float height) {
         fill(renderer, x, base, kBarWidth, logic, kLogic);
         fill(renderer, x, base + logic, kBarWidth, render, kRender);
     }
-    fill(renderer, kMargin, base + kGraphHeight / 2, kSamples * kBarWidth, 1, kBudget);
+    fill(renderer, kMargin, base + kGraphHeight, kSamples * kBarWidth, 1, kBudget);
 
     float y = base - 4 - kLineHeight;
     for (const std::string& line : lines) {

@@ -75,8 +75,8 @@ TEST_F(DevOverlayDrawTest, F3DrawsTheGraphTopLeftAndF5MarksThePause) {
     for (int i = 0; i < 3; ++i) Director::instance().mainLoop();
     render();
     // The newest bar is the rightmost (x 242-243 of the graph starting at 4): 4 ms of logic is
-    // 5.76 points above the graph's base, 2 below the top of the panel's 48-point graph band.
-    const float base = 800 - 4 - 48 - 2;
+    // 11.5 of the graph's 48 points for 1/60 s; the graph's base lies 55 points below the top.
+    const float base = 800 - 55;
     EXPECT_TRUE(near(cell(242, base + 1), 80, 220, 100)) << "logic bar: " << show(cell(242, base + 1));
     EXPECT_TRUE(near(cell(2 + 4, base + 1), 0, 0, 0, 40)) << "no bar for frames not run: " << show(cell(6, base + 1));
 
