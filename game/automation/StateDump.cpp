@@ -263,7 +263,7 @@ void addLists(const MainScene& scene, DumpValue& out) {
 }
 
 // The developer overlay's own state: the one section that may differ between runs with it on and
-// off (compare dumps without it: jq 'del(.overlay)').
+// off (compare dumps without it).
 DumpValue overlaySection() {
     const engine::DevOverlay& overlay = engine::Director::instance().getDevOverlay();
     DumpValue out = DumpValue::object();
