@@ -10,6 +10,8 @@
 #include "armature/ArmatureDataManager.h"
 #include "base/Log.h"
 #include "battle/BattleEndDump.h"
+#include "battle/GuideDump.h"
+#include "battle/GuideScene.h"
 #include "battle/MainScene.h"
 #include "battle/ScriptDump.h"
 #include "cache/SpriteFrameCache.h"
@@ -28,6 +30,7 @@
 #include "menus/GrowupScene.h"
 #include "menus/SeclectBearDump.h"
 #include "menus/SeclectBearScene.h"
+#include "menus/TutorialDump.h"
 #include "platform/RunOptions.h"
 #include "scene/LayerColor.h"
 #include "scene/Scene.h"
@@ -38,6 +41,7 @@ void registerGameScenes() {
     SceneFlow::registerScene(SceneId::Logo, [](int) { return LogoScene::scene(); });
     SceneFlow::registerScene(SceneId::Loading, [](int target) { return LoadingScene::scene(target); });
     SceneFlow::registerScene(SceneId::Main, [](int) { return MainScene::scene(); });
+    SceneFlow::registerScene(SceneId::Guide, [](int) { return GuideScene::scene(); });
     SceneFlow::registerScene(SceneId::SeclectBear, [](int) { return SeclectBearScene::scene(); });
     SceneFlow::registerScene(SceneId::Growup,
                              [](int forBattle) { return GrowupScene::scene(forBattle == 1 ? mainS.get() : nullptr); });
@@ -54,6 +58,8 @@ void registerGameScenes() {
     ScriptDump::install();
     GrowupDump::install();
     SeclectBearDump::install();
+    GuideDump::install();
+    TutorialDump::install();
 }
 
 void preloadMenuPasses() {
