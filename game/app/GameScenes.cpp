@@ -11,6 +11,8 @@
 #include "base/Log.h"
 #include "battle/BattleEndDump.h"
 #include "battle/BattleOverlaySource.h"
+#include "battle/GuideDump.h"
+#include "battle/GuideScene.h"
 #include "battle/MainScene.h"
 #include "battle/ScriptDump.h"
 #include "cache/SpriteFrameCache.h"
@@ -29,6 +31,7 @@
 #include "menus/GrowupScene.h"
 #include "menus/SeclectBearDump.h"
 #include "menus/SeclectBearScene.h"
+#include "menus/TutorialDump.h"
 #include "platform/RunOptions.h"
 #include "scene/LayerColor.h"
 #include "scene/Scene.h"
@@ -39,6 +42,7 @@ void registerGameScenes() {
     SceneFlow::registerScene(SceneId::Logo, [](int) { return LogoScene::scene(); });
     SceneFlow::registerScene(SceneId::Loading, [](int target) { return LoadingScene::scene(target); });
     SceneFlow::registerScene(SceneId::Main, [](int) { return MainScene::scene(); });
+    SceneFlow::registerScene(SceneId::Guide, [](int) { return GuideScene::scene(); });
     SceneFlow::registerScene(SceneId::SeclectBear, [](int) { return SeclectBearScene::scene(); });
     SceneFlow::registerScene(SceneId::Growup,
                              [](int forBattle) { return GrowupScene::scene(forBattle == 1 ? mainS.get() : nullptr); });
@@ -56,6 +60,8 @@ void registerGameScenes() {
     GrowupDump::install();
     SeclectBearDump::install();
     BattleOverlaySource::install();
+    GuideDump::install();
+    TutorialDump::install();
 }
 
 void preloadMenuPasses() {

@@ -20,8 +20,6 @@ std::vector<PlaceholderScene::Exit> exitsFor(const std::string& name, int argume
     if (name == "SeclectBearScene") return {{"PLAY", SceneFlow::bearPlay}, {"PICTURES", SceneFlow::bearPictures}, {"BACK", SceneFlow::bearBack}};
     if (name == "PintuScene") return {{"BACK", SceneFlow::picturesBack}};
     if (name == "GrowupScene") return {{"BACK", SceneFlow::shopBack}};
-    // Until the tutorial exists, its stand-in offers the battle it stands for.
-    if (name == "GuideScene") return {{"PLAY", SceneFlow::tutorialStandInPlay}, {"BACK", SceneFlow::tutorialDone}};
     if (name == "WinInsetScene") return {{"BACK", SceneFlow::endingBack}};
     return {{"BACK", SceneFlow::battleGiveUp}};
 }

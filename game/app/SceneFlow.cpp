@@ -135,7 +135,6 @@ void SceneFlow::bearPictures() { fadeBottomLeft(SceneId::Pintu); }
 void SceneFlow::bearBack() { fadeBottomLeft(SceneId::SeclectPass); }
 void SceneFlow::picturesBack() { fadeTopRight(SceneId::SeclectBear); }
 void SceneFlow::tutorialDone() { fadeBottomLeft(SceneId::SeclectPass); }
-void SceneFlow::tutorialStandInPlay() { fadeBottomLeft(SceneId::Main); }
 
 void SceneFlow::shopBack() {
     if (getSetting(BoolSetting::isMainScene)) {

@@ -50,9 +50,8 @@ public:
     static void bearPictures();
     static void bearBack();
     static void picturesBack();
+    /// The tutorial battle is over (its boss has left).
     static void tutorialDone();
-    /// The tutorial's placeholder: on into the battle it stands for (the level's loading pass ran).
-    static void tutorialStandInPlay();
     static void shopBack();
     static void battleLevelUp();
     static void battleGiveUp();

@@ -106,9 +106,10 @@ void MainScene::onTouchMoved(Touch* touch, Event*) {
     moveMainRoleBy(touch->getDelta());
 }
 
-// Clamped to the playfield; the character leans only when the direction changes.
+// Clamped to the playfield; the character leans only when the direction changes. A frozen
+// engine (the pause, the tutorial's paused steps) holds the character too.
 void MainScene::moveMainRoleBy(Vec2 d) {
-    if (!mainRole) return;
+    if (!mainRole || Director::instance().isPaused()) return;
     Vec2 p = mainRole->getPosition();
     p.x = std::clamp(p.x + d.x, 80.0f, 400.0f);
     p.y = std::clamp(p.y + d.y, 62.0f, 738.0f);

@@ -372,8 +372,12 @@ void SeclectBearScene::buttonPintuCallback(Ref*, TouchType type) {
     SceneFlow::bearPictures();
 }
 
-// The first run: the monkey's speech, then the hint at Play, the only button that works.
+// The first run: the monkey's speech, then the hint at Play, the only button that works (the
+// others are unwired and take no touch either).
 void SeclectBearScene::tutorialStep() {
+    for (const char* name : {"Button_back", "Button_pintu", "Button_left", "Button_right"}) {
+        if (auto* button = widget<ui::Widget>(name)) button->setTouchEnabled(false);
+    }
     if (auto* guide = widget<ui::Widget>("Panel_guide1")) guide->setVisible(true);
     if (auto* bubble = widget<ui::Widget>("MLSpeakBg")) bubble->setVisible(true);
     runAction(Sequence::create(DelayTime::create(3), CallFunc::create([this] {

@@ -75,7 +75,8 @@ bool SeclectPassScene::init() {
     } else {
         setSetting(IntSetting::daZhaoNum, 1);
         setSetting(IntSetting::hudunNum, 1);
-        if (buttonPlay_) buttonPlay_->setTouchEnabled(false);
+        // Each guide step opens only the button it points at.
+        setAllButtonEnable(false);
         ui::Widget* monkey = MenuLayout::find(layout_, "monkey");
         if (!getSetting(BoolSetting::isGuideing)) {
             if (monkey) monkey->setVisible(true);
@@ -258,7 +259,9 @@ void SeclectPassScene::setAllButtonEnable(bool enable) {
 }
 
 void SeclectPassScene::guideFirstVisit(float) {
-    MenuLayout::wire(static_cast<ui::Widget*>(levelButton(1)), this, &SeclectPassScene::buttonPassGuideCallback);
+    ui::Button* level1 = levelButton(1);
+    MenuLayout::wire(static_cast<ui::Widget*>(level1), this, &SeclectPassScene::buttonPassGuideCallback);
+    if (level1) level1->setTouchEnabled(true);
     setSpeech("selectPassScene/guide_speak2.png");
     if (ui::Widget* guide1 = MenuLayout::find(layout_, "Panel_guide1")) guide1->setVisible(true);
 }
@@ -267,6 +270,7 @@ void SeclectPassScene::guideAfterBattle(float) {
     setSpeech("selectPassScene/guide_speak5.png");
     if (ui::Widget* guide3 = MenuLayout::find(layout_, "Panel_guide3")) guide3->setVisible(true);
     MenuLayout::wire(static_cast<ui::Widget*>(buttonShengji_), this, &SeclectPassScene::buttonShengjiCallback);
+    if (buttonShengji_) buttonShengji_->setTouchEnabled(true);
 }
 
 void SeclectPassScene::setSpeech(const char* frame) {

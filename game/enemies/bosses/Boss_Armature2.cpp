@@ -287,16 +287,18 @@ std::string Boss_Armature2::currentStep() const {
     return "";
 }
 
-void Boss_Armature2::inGuide() {
+void Boss_Armature2::saveTutorialEnd() {
     if (getSetting(IntSetting::money) <= 4499) setSetting(IntSetting::money, 4500);
     setSetting(BoolSetting::isGuideing, true);
+}
+
+void Boss_Armature2::inGuide() {
+    saveTutorialEnd();
     stopAll();
     stopAllActions();
     if (scene->bossLv) scene->bossLv->setVisible(false);
     scene->stopMainRoleAttack();
     float seconds = std::max(0.0f, (800 - getPositionY()) / 100);
-    runAction(Sequence::create(MoveTo::create(seconds, {getPositionX(), 900}), CallFunc::create([] {
-                                   SceneFlow::replace(SceneId::SeclectPass, SceneFlow::Kind::FadeTilesBottomLeft, 1);
-                               }),
-                               RemoveSelf::create()));
+    runAction(Sequence::create(MoveTo::create(seconds, {getPositionX(), 900}),
+                               CallFunc::create([] { SceneFlow::tutorialDone(); }), RemoveSelf::create()));
 }

@@ -35,6 +35,9 @@ public:
     void boosAnimationEvent(engine::MovementEventType type, const std::string& movementID) override;
     /// The tutorial's end: the boss flies off and the level map follows.
     void inGuide();
+    /// What the tutorial's end saves: the coins topped up to 4500 (enough for the shop's step;
+    /// more are kept) and the tutorial battle counted as played.
+    static void saveTutorialEnd();
     /// The beam's hit area in the scene (empty without a beam).
     engine::Rect laserRect() const;
     /// What runs now ("clock", "laser", "beam", "waiting", "missiles", "spray", or "").

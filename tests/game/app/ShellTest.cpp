@@ -7,6 +7,7 @@
 #include "app/PlaceholderScene.h"
 #include "app/SceneFlow.h"
 #include "app/SettingsKeys.h"
+#include "battle/GuideScene.h"
 #include "battle/MainScene.h"
 #include "cache/PlaceholderCatalog.h"
 #include "scene/Node.h"
@@ -213,28 +214,24 @@ TEST_F(GameTest, ThePlaceholderOffersItsWaysOnAndBackKeyTakesTheLast) {
     EXPECT_EQ(gametest::runningSceneName(), "SeclectPassScene");
 }
 
-// A fresh save leads from the character choice to the tutorial, which is not built yet: its
-// placeholder's first button goes on into the battle it stands for, Back to the level map.
-TEST_F(GameTest, TheTutorialsPlaceholderLeadsIntoTheBattle) {
+// The battle's loading pass leads to the tutorial battle until the tutorial is complete, then to
+// the ordinary battle.
+TEST_F(GameTest, TheBattlesLoadingPassLeadsToTheTutorialUntilItIsDone) {
     writeStartSettings(settings());
     registerMenuPasses();
     LoadingScene::registerPass(battleLoadingPass(1), false);
     registerGameScenes();
-    Director::instance().runWithScene(SceneFlow::make(SceneId::SeclectBear));
-    step(1);
-    SceneFlow::loadingDone(4);
-    step(100);
-    ASSERT_EQ(gametest::runningSceneName(), "GuideScene");
-    auto* placeholder = dynamic_cast<PlaceholderScene*>(Director::instance().getRunningScene()->getChildren().front());
-    ASSERT_TRUE(placeholder);
-    ASSERT_EQ(placeholder->exits().size(), 2u);
-    EXPECT_EQ(placeholder->exits()[0].label, "PLAY");
-    EXPECT_EQ(placeholder->exits()[1].label, "BACK");
-    placeholder->exits()[0].go();
-    step(100);
-    EXPECT_EQ(gametest::runningSceneName(), "MainScene");
-    EXPECT_TRUE(mainS);
-    EXPECT_FALSE(settings().getBool("isGuide")); // the tutorial still waits to be played
+    for (bool done : {false, true}) {
+        settings().setBool("isGuide", done);
+        Director::instance().runWithScene(SceneFlow::make(SceneId::SeclectBear));
+        step(1);
+        SceneFlow::loadingDone(4);
+        step(100);
+        EXPECT_EQ(gametest::runningSceneName(), done ? "MainScene" : "GuideScene");
+        EXPECT_TRUE(mainS);
+        EXPECT_EQ(mainS && dynamic_cast<GuideScene*>(mainS.get()) != nullptr, !done);
+        Director::instance().reset();
+    }
 }
 
 } // namespace
