@@ -97,6 +97,10 @@ void Director::mainLoop() {
         // A hook that ends the game (a script's quit) ends it at this boundary, not a frame later.
         if (ended_) return;
     }
+    if (gameHook_) {
+        changed_ = true;
+        gameHook_();
+    }
     if (waitForBackground_) {
         for (auto& wait : backgroundWork_) wait();
     }
@@ -147,6 +151,7 @@ void Director::resume() {
 void Director::touchBegan(Vec2 location) {
     changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::TouchBegan, location, KeyCode::None);
+    if (inputInterceptor_ && inputInterceptor_(InputKind::TouchBegan, location, KeyCode::None)) return;
     inputDevice_ = InputDevice::Touch;
     if (!running_ || isInTransition()) return;
     events_.touchBegan(running_.get(), location);
@@ -155,6 +160,7 @@ void Director::touchBegan(Vec2 location) {
 void Director::touchMoved(Vec2 location) {
     changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::TouchMoved, location, KeyCode::None);
+    if (inputInterceptor_ && inputInterceptor_(InputKind::TouchMoved, location, KeyCode::None)) return;
     if (isInTransition()) return;
     events_.touchMoved(location);
 }
@@ -162,6 +168,7 @@ void Director::touchMoved(Vec2 location) {
 void Director::touchEnded(Vec2 location) {
     changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::TouchEnded, location, KeyCode::None);
+    if (inputInterceptor_ && inputInterceptor_(InputKind::TouchEnded, location, KeyCode::None)) return;
     if (isInTransition()) {
         events_.touchCancelled();
         return;
@@ -172,12 +179,14 @@ void Director::touchEnded(Vec2 location) {
 void Director::touchCancelled() {
     changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::TouchCancelled, Vec2{}, KeyCode::None);
+    if (inputInterceptor_ && inputInterceptor_(InputKind::TouchCancelled, Vec2{}, KeyCode::None)) return;
     events_.touchCancelled();
 }
 
 void Director::keyPressed(KeyCode code) {
     changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::KeyPressed, Vec2{}, code);
+    if (inputInterceptor_ && inputInterceptor_(InputKind::KeyPressed, Vec2{}, code)) return;
     inputDevice_ = isPadKey(code) ? InputDevice::Pad : InputDevice::Keyboard;
     if (!running_ || isInTransition()) return;
     KeyCode meaning = keyMeaning(code);
@@ -187,6 +196,7 @@ void Director::keyPressed(KeyCode code) {
 void Director::keyReleased(KeyCode code) {
     changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::KeyReleased, Vec2{}, code);
+    if (inputInterceptor_ && inputInterceptor_(InputKind::KeyReleased, Vec2{}, code)) return;
     if (!running_ || isInTransition()) return;
     KeyCode meaning = keyMeaning(code);
     if (!events_.keyReleased(running_.get(), meaning) && unhandledKey_) unhandledKey_(running_.get(), meaning, false);
@@ -215,7 +225,10 @@ void Director::reset() {
     events_.removeAllEventListeners();
     ReleasePool::shared().drain();
     frameHook_ = nullptr;
+    gameHook_ = nullptr;
+    speed_ = 1;
     inputObserver_ = nullptr;
+    inputInterceptor_ = nullptr;
     inputDevice_ = InputDevice::Touch;
     {
         std::lock_guard lock(tasksMutex_);

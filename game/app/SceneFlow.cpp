@@ -1,4 +1,5 @@
 #include "app/SceneFlow.h"
+#include "replay/BattleSession.h"
 
 #include "app/GameFlags.h"
 #include "app/Global.h"
@@ -53,6 +54,7 @@ bool SceneFlow::fromName(const std::string& text, SceneId& out) {
 }
 
 Scene* SceneFlow::make(SceneId id, int argument) {
+    BattleSession::sceneMade(id, argument);
     auto it = factories().find(id);
     if (it != factories().end()) {
         if (Scene* scene = it->second(argument)) return scene;
