@@ -24,7 +24,7 @@ void KeepReplayButton::addTo(Node* overlay, MainScene* scene) {
     }
     if (!BattleRecorder::instance().recording()) return;
     WeakPtr<MainScene> battle = scene;
-    ui::Button* button = TextButton::create(overlay, "Button_keepReplay", "Keep replay", {240, 750}, {200, 56},
+    ui::Button* button = TextButton::create(overlay, "Button_keepReplay", "Keep replay", {240, 60}, {200, 56},
                                             {70, 150, 230, 255}, nullptr, 22);
     button->setLocalZOrder(kAboveLayout);
     WeakPtr<ui::Button> self = button;
@@ -41,7 +41,7 @@ void KeepReplayButton::addTo(Node* overlay, MainScene* scene) {
         pressed->setTouchEnabled(false);
         if (!kept) {
             auto* why = Label::createWithSystemFont(error, "", 14);
-            why->setPosition(240, 712);
+            why->setPosition(240, 100);
             pressed->getParent()->addChild(why, kAboveLayout);
         }
     });
