@@ -66,6 +66,7 @@ MainScene* MainScene::create() {
 
 bool MainScene::init() {
     if (!Layer::init()) return false;
+    BattleSession::battleStarting();
     // Every random draw of the battle comes from this seed.
     const long seed = Random::seedRandom(long(GameClock::now()));
     isInPause = false;

@@ -45,10 +45,11 @@ void MapPanel::close() {
 }
 
 std::string MapPanel::message() const {
-    return message_ ? message_->getString() : "";
+    return messageText_;
 }
 
 void MapPanel::showMessage(const std::string& text) {
+    messageText_ = text;
     // Broken at spaces (or inside a long word) into lines the width takes.
     std::string wrapped, line;
     size_t start = 0;

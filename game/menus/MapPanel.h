@@ -28,4 +28,5 @@ protected:
 
     SeclectPassScene* map_;
     engine::Label* message_ = nullptr;
+    std::string messageText_;
 };

@@ -1,4 +1,4 @@
-// The level map's two extra buttons, left and right of "Play": "Practice" opens the practice
+// The level map's two extra buttons, left and right above the row of levels: "Practice" opens the practice
 // chooser of the selected level, "Replays" the list of kept replays. Shown once the tutorial is
 // done.
 #pragma once

@@ -30,30 +30,42 @@ std::string BattleRecorder::replaysDirectory() {
     return fs::is_directory(dir, ec) ? dir.string() : "";
 }
 
+void BattleRecorder::battleStarting() {
+    settings_.clear();
+    for (const SettingsKey& key : kSettingsKeys) settings_[key.name] = readSetting(key);
+}
+
 void BattleRecorder::battleStarted(MainScene& scene, long seed) {
+    std::map<std::string, int> settings = std::move(settings_);
     stop();
+    settings_ = std::move(settings);
     const std::string dir = replaysDirectory();
     if (dir.empty()) return;
     auto recorder = std::make_unique<SessionRecorder>();
     std::string error;
     partPath_ = (fs::path(dir) / "last-battle.zqs").string();
     if (!recorder->open(partPath_, "", error)) return;
-    origin_ = recorder->now();
-    recorder->startAt(origin_);
     recorder_ = std::move(recorder);
+    started_ = false;
     level_ = scene.passIndex;
     character_ = scene.bearIndex;
     practiceStep_ = scene.practiceStep;
     seed_ = seed;
-    settings_.clear();
-    for (const SettingsKey& key : kSettingsKeys) settings_[key.name] = readSetting(key);
     engine::Director& director = engine::Director::instance();
     director.setInputInterceptor([this](engine::Director::InputKind kind, engine::Vec2 at, engine::KeyCode code) {
         if (recorder_) recorder_->input(kind, at, code);
         return false;
     });
+    // The battle's frame 0 is the first boundary after it was made, however it was made (inside
+    // a frame or between two); a playback counts from the same boundary.
     director.setGameHook([this] {
-        if (recorder_) recorder_->frameStarting(recorder_->now());
+        if (!recorder_) return;
+        if (!started_) {
+            started_ = true;
+            origin_ = recorder_->now();
+            recorder_->startAt(origin_);
+        }
+        recorder_->frameStarting(recorder_->now());
     });
 }
 

@@ -19,6 +19,8 @@ public:
     /// disk (then nothing is recorded).
     static std::string replaysDirectory();
 
+    /// A battle is being made: the saved settings it starts from, before it changes any.
+    void battleStarting();
     /// A battle began (its seed `seed`): recording starts, replacing any earlier one.
     void battleStarted(MainScene& scene, long seed);
     /// The application went to the background (true) or came back, while a battle records.
@@ -34,6 +36,7 @@ private:
     std::unique_ptr<SessionRecorder> recorder_;
     std::string partPath_;
     uint64_t origin_ = 0;
+    bool started_ = false;
     int level_ = 0, character_ = 0, practiceStep_ = -1;
     long seed_ = 0;
     std::map<std::string, int> settings_;

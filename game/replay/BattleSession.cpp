@@ -21,6 +21,10 @@ int BattleSession::requestedPractice() {
     return gPracticeStep;
 }
 
+void BattleSession::battleStarting() {
+    BattleRecorder::instance().battleStarting();
+}
+
 void BattleSession::battleCreated(MainScene& scene, long seed) {
     // The tutorial battle is a lesson: neither practised nor recorded.
     if (std::string_view(scene.className()) != "MainScene") return;

@@ -52,18 +52,26 @@ void ReplayPlayer::battleStarted(MainScene& scene) {
     if (!active_ || started_) return;
     started_ = true;
     engine::Random::forceSeed(previousSeed_);
-    origin_ = Director::instance().getFrameCount();
+    originSet_ = false;
     Director& director = Director::instance();
     director.setInputInterceptor([this](Director::InputKind kind, engine::Vec2 at, engine::KeyCode code) {
         return intercept(kind, at, code);
     });
     director.setGameHook([this] { onFrame(); });
-    if (engine::Node* parent = scene.getParent()) controls_ = ReplayControls::create(parent);
+    battle_ = &scene;
 }
 
 void ReplayPlayer::onFrame() {
     if (!runner_ || ended_) return;
+    // The battle is on its scene once the frame that made it is over.
+    MainScene* battle = battle_.get();
+    if (!controls_ && battle && battle->getParent()) controls_ = ReplayControls::create(battle->getParent());
     const uint64_t now = Director::instance().getFrameCount();
+    if (!originSet_) {
+        // As the recording counted: from the first boundary after the battle was made.
+        originSet_ = true;
+        origin_ = now;
+    }
     if (paused_) {
         ++pausedFrames_;
         return;

@@ -49,6 +49,7 @@ private:
     bool intercept(engine::Director::InputKind kind, engine::Vec2 at, engine::KeyCode code);
 
     std::unique_ptr<ScriptRunner> runner_;
+    engine::WeakPtr<MainScene> battle_;
     engine::WeakPtr<ReplayControls> controls_;
     std::optional<long> previousSeed_;
     std::string path_;
@@ -58,6 +59,7 @@ private:
     long frames_ = 0;
     bool active_ = false;
     bool started_ = false;
+    bool originSet_ = false;
     bool injecting_ = false;
     bool paused_ = false;
     bool pausedGame_ = false;
