@@ -1,12 +1,13 @@
 // MainScene: practice from any step of the level script. The steps before the chosen one are
 // not played; their effect on the script's own state is applied instead, as playing them
 // through (every enemy killed, every phase over) would have left it:
-// - enemiesLeft lowered by every spawn, plane and extra lowering; enemiesToKill one above it
-//   (the wave before is over); bossRushCount raised by every boss of the rush;
+// - enemiesLeft lowered by every spawn, plane and extra lowering; enemiesToKill by every enemy
+//   killed on the way (a boss counts itself on and off); bossRushCount raised by every boss of
+//   the rush;
 // - battlePhase as the last phase, warning, boss or attack restart left it; finalBossFlag;
 // - the carriers due before the step counted off (carriersLeft), none of them sent;
-// - the scroll speed and the bomb button as the mid dialogue's close leaves them, the music of
-//   the last step that changed it.
+// - the scroll speed, the bomb button and the dialogue shown last as the mid dialogue leaves
+//   them, the music of the last step that changed it.
 // What play on the way would have gathered differs by nature: coins, fire level, props, lives,
 // bombs and shields used, the random draws made (so later random waves differ), the level-6
 // dialogue line the bosses' deaths raise.
@@ -49,24 +50,31 @@ bool MainScene::startPractice(int step) {
     practiceStep = step;
     int music = 0;
     bool midDone = false;
+    int dialogue = 0;
+    int killed = 0; // every enemy but a boss counts itself off when it dies
     for (int done = 1; done < step; ++done) {
         for (const ScriptAction& action : script->actions) {
             if (action.step != done) continue;
             switch (action.op) {
             case ScriptOp::Spawn:
                 enemiesLeft -= action.a;
-                if (isBossCode(action.b)) battlePhase = 0; // the banner is over
+                if (isBossCode(action.b))
+                    battlePhase = 0; // the banner is over
+                else
+                    killed += action.a;
                 break;
             case ScriptOp::BossRush:
                 enemiesLeft -= 1;
                 bossRushCount += 1;
                 battlePhase = 0;
+                if (!isBossCode(action.b)) killed += 1;
                 break;
             case ScriptOp::LowerLeft:
                 enemiesLeft -= action.a;
                 break;
             case ScriptOp::Plane:
                 enemiesLeft -= 1;
+                killed += 1;
                 break;
             case ScriptOp::Music:
                 music = action.a;
@@ -77,6 +85,7 @@ bool MainScene::startPractice(int step) {
             case ScriptOp::MidDialogue:
                 music = 2;
                 midDone = true;
+                dialogue = 1;
                 break;
             case ScriptOp::CoinStage:
                 music = 3;
@@ -96,6 +105,8 @@ bool MainScene::startPractice(int step) {
                 battlePhase = 0;
                 break;
             case ScriptOp::Speak:
+                dialogue = action.a;
+                break;
             case ScriptOp::HoldFire:
             case ScriptOp::DriftingLaser:
             case ScriptOp::End:
@@ -105,7 +116,7 @@ bool MainScene::startPractice(int step) {
         if (passIndex == 5 && !animalSteps.empty()) animalSteps[0] = 1;
         carriersLeft -= int(std::count(animalSteps.begin(), animalSteps.end(), done));
     }
-    enemiesToKill = enemiesLeft + 1;
+    enemiesToKill -= killed;
     if (midDone) {
         if (!script->keepsScrollAfterMid) scrollSpeed = 12;
     }
@@ -117,5 +128,6 @@ bool MainScene::startPractice(int step) {
         speakFinishCallback();
     }
     if (midDone && buttonDazhao) buttonDazhao->setTouchEnabled(true);
+    dialogueIndex = dialogue; // set once the opening has closed: its pages read it
     return true;
 }

@@ -30,7 +30,7 @@ std::string PracticeChooser::stepKind(int level, int step) {
         if (action.step != step) continue;
         switch (action.op) {
         case ScriptOp::Spawn:
-            kind = action.b >= 29                                                   ? "Boss"
+            kind = action.b >= 29                                                         ? "Boss"
                    : action.b == 19 || action.b == 20 || action.b == 21 || action.b == 23 ? "Mid-boss"
                                                                                           : "Wave";
             break;
@@ -84,9 +84,10 @@ bool PracticeChooser::init() {
         const bool boss = step == bossStep;
         const std::string kind = stepKind(level_, step);
         const Color4B colour = boss ? Color4B{200, 70, 60, 255} : Color4B{70, 110, 170, 255};
-        TextButton::create(this, boss ? "Button_practiceBoss" : "Button_practiceStep" + std::to_string(step),
-                           std::to_string(step) + " " + kind + "\n" + bestText(level_, step), at, {kCellW, kCellH}, colour,
-                           [this, step] { start(step); }, 14);
+        TextButton::create(
+            this, boss ? "Button_practiceBoss" : "Button_practiceStep" + std::to_string(step),
+            std::to_string(step) + " " + kind + "\n" + bestText(level_, step), at, {kCellW, kCellH}, colour,
+            [this, step] { start(step); }, 14);
     }
     return true;
 }

@@ -68,9 +68,9 @@ bool ReplayPanel::init() {
     if (entries_.empty()) showMessage("No replays kept yet: win or lose a battle and press \"Keep replay\".");
     for (size_t row = 0; row < entries_.size(); ++row) {
         const bool playable = entries_[row].error.empty();
-        TextButton::create(this, "Button_replay" + std::to_string(row + 1), entries_[row].text,
-                           {240, kTopY - float(row) * kRowH}, {440, kRowH - 8},
-                           playable ? Color4B{70, 110, 170, 255} : Color4B{90, 90, 96, 255}, [this, row] { choose(row); }, 15);
+        TextButton::create(
+            this, "Button_replay" + std::to_string(row + 1), entries_[row].text, {240, kTopY - float(row) * kRowH},
+            {440, kRowH - 8}, playable ? Color4B{70, 110, 170, 255} : Color4B{90, 90, 96, 255}, [this, row] { choose(row); }, 15);
     }
     return true;
 }

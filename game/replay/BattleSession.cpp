@@ -33,6 +33,8 @@ void BattleSession::battleCreated(MainScene& scene, long seed) {
     if (step >= 0) {
         if (!settingsSandboxed()) openSettingsSandbox();
         scene.startPractice(step);
+    } else if (!ReplayPlayer::instance().active() && settingsSandboxed()) {
+        closeSettingsSandbox(); // a whole battle saves as always
     }
     if (ReplayPlayer::instance().active())
         ReplayPlayer::instance().battleStarted(scene);

@@ -15,17 +15,16 @@ constexpr int kAboveLayout = 2000;
 
 void KeepReplayButton::addTo(Node* overlay, MainScene* scene) {
     if (scene->practiceStep >= 0) {
-        auto* note = Label::createWithSystemFont("Practice from step " + std::to_string(scene->practiceStep) +
-                                                     ": no coins or unlocks saved",
-                                                 "", 18);
+        auto* note = Label::createWithSystemFont(
+            "Practice from step " + std::to_string(scene->practiceStep) + ": no coins or unlocks saved", "", 18);
         note->setPosition(240, 690);
         note->setName("Label_practiceNote");
         overlay->addChild(note, kAboveLayout);
     }
     if (!BattleRecorder::instance().recording()) return;
     WeakPtr<MainScene> battle = scene;
-    ui::Button* button = TextButton::create(overlay, "Button_keepReplay", "Keep replay", {240, 60}, {200, 56},
-                                            {70, 150, 230, 255}, nullptr, 22);
+    ui::Button* button =
+        TextButton::create(overlay, "Button_keepReplay", "Keep replay", {240, 60}, {200, 56}, {70, 150, 230, 255}, nullptr, 22);
     button->setLocalZOrder(kAboveLayout);
     WeakPtr<ui::Button> self = button;
     button->addTouchEventListener([battle, self](Ref*, ui::Widget::TouchEventType type) {

@@ -44,7 +44,8 @@ bool ReplayControls::init() {
     buttons_[1] = TextButton::create(this, "Button_replay1x", "1x", {142, 26}, {72, 40}, grey, [&player] { player.setSpeed(1); });
     buttons_[2] = TextButton::create(this, "Button_replay2x", "2x", {222, 26}, {72, 40}, grey, [&player] { player.setSpeed(2); });
     buttons_[3] = TextButton::create(this, "Button_replay4x", "4x", {302, 26}, {72, 40}, grey, [&player] { player.setSpeed(4); });
-    buttons_[4] = TextButton::create(this, "Button_replayLeave", "Leave", {414, 26}, {100, 40}, red, [&player] { player.leave(); });
+    buttons_[4] =
+        TextButton::create(this, "Button_replayLeave", "Leave", {414, 26}, {100, 40}, red, [&player] { player.leave(); });
     refresh();
     return true;
 }

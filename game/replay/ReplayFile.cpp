@@ -99,7 +99,8 @@ bool ReplayFile::read(const std::string& path, std::string& error) {
 
     std::istringstream lines(all);
     std::string line;
-    if (!std::getline(lines, line) || line != kMagic) return fail("is not a replay of this game (its first line is not \"" + std::string(kMagic) + "\")");
+    if (!std::getline(lines, line) || line != kMagic)
+        return fail("is not a replay of this game (its first line is not \"" + std::string(kMagic) + "\")");
     bool seen[9] = {};
     size_t bodyStart = line.size() + 1;
     while (std::getline(lines, line)) {
@@ -110,7 +111,9 @@ bool ReplayFile::read(const std::string& path, std::string& error) {
         words >> name >> value;
         long long n = 0;
         auto number = [&](int slot, long long low, long long high) {
-            if (!wholeNumber(value, low, high, n)) return fail("the header's " + name + " \"" + value + "\" is not a number from " + std::to_string(low) + " to " + std::to_string(high));
+            if (!wholeNumber(value, low, high, n))
+                return fail("the header's " + name + " \"" + value + "\" is not a number from " + std::to_string(low) + " to " +
+                            std::to_string(high));
             seen[slot] = true;
             return true;
         };
@@ -131,7 +134,8 @@ bool ReplayFile::read(const std::string& path, std::string& error) {
             if (!number(4, 0, 4294967295LL)) return false;
             seed = long(n);
         } else if (name == "result") {
-            if (value != "win" && value != "lose" && value != "ended") return fail("the header's result \"" + value + "\" is not win, lose or ended");
+            if (value != "win" && value != "lose" && value != "ended")
+                return fail("the header's result \"" + value + "\" is not win, lose or ended");
             result = value;
             seen[5] = true;
         } else if (name == "coins") {
@@ -160,7 +164,9 @@ bool ReplayFile::read(const std::string& path, std::string& error) {
     std::string parseError;
     if (!ScriptParser::parse(path, all, 0, steps, parseError)) return fail("its input cannot be read: " + parseError);
     for (const ScriptStep& step : steps) {
-        if (!inputOnly(step.op)) return fail("line " + std::to_string(step.line) + " (\"" + step.text + "\") is not input; a replay holds only waits and input");
+        if (!inputOnly(step.op))
+            return fail("line " + std::to_string(step.line) + " (\"" + step.text +
+                        "\") is not input; a replay holds only waits and input");
     }
     return true;
 }

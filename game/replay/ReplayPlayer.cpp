@@ -54,9 +54,8 @@ void ReplayPlayer::battleStarted(MainScene& scene) {
     engine::Random::forceSeed(previousSeed_);
     originSet_ = false;
     Director& director = Director::instance();
-    director.setInputInterceptor([this](Director::InputKind kind, engine::Vec2 at, engine::KeyCode code) {
-        return intercept(kind, at, code);
-    });
+    director.setInputInterceptor(
+        [this](Director::InputKind kind, engine::Vec2 at, engine::KeyCode code) { return intercept(kind, at, code); });
     director.setGameHook([this] { onFrame(); });
     battle_ = &scene;
 }

@@ -9,8 +9,8 @@ namespace {
 constexpr int kLabelTag = 7001;
 }
 
-ui::Button* TextButton::create(Node* parent, const std::string& name, const std::string& text, Vec2 at, Size size,
-                               Color4B colour, std::function<void()> onPress, float fontSize) {
+ui::Button* TextButton::create(Node* parent, const std::string& name, const std::string& text, Vec2 at, Size size, Color4B colour,
+                               std::function<void()> onPress, float fontSize) {
     auto* button = ui::Button::create();
     button->setSizeFollowsPicture(false);
     button->setContentSize(size);

@@ -17,9 +17,9 @@ class TextButton {
 public:
     /// A button named `name` of `size` centred at `at` in `parent`, showing `text` ("\n" for a
     /// second line) on `colour`; `onPress` runs when it is pressed.
-    static engine::ui::Button* create(engine::Node* parent, const std::string& name, const std::string& text,
-                                      engine::Vec2 at, engine::Size size, engine::Color4B colour,
-                                      std::function<void()> onPress, float fontSize = 20);
+    static engine::ui::Button* create(engine::Node* parent, const std::string& name, const std::string& text, engine::Vec2 at,
+                                      engine::Size size, engine::Color4B colour, std::function<void()> onPress,
+                                      float fontSize = 20);
     /// The button's label (to change its text).
     static engine::Label* label(engine::ui::Button* button);
 };
