@@ -79,16 +79,9 @@ engine::Scene* firstSceneFor(const engine::RunOptions& options) {
         setSetting(IntSetting::selectPassIndex, options.level);
         setSetting(IntSetting::bearIndex, options.character);
         SceneFlow::setTutorialSkipped(true);
-        if (options.step >= 0 || options.practiceBoss) {
-            const int step = options.practiceBoss ? MainScene::bossStepOf(options.level) : options.step;
-            if (step < 1 || step >= MainScene::stepCountOf(options.level)) {
-                engine::logError("--step " + std::to_string(options.step) + ": level " + std::to_string(options.level) +
-                                 " has steps 1 to " + std::to_string(MainScene::stepCountOf(options.level) - 1) +
-                                 "; playing it from the start");
-            } else {
-                BattleSession::requestPractice(step);
-            }
-        }
+        // Practice (main has refused a step beyond the level's script).
+        if (options.step >= 0 || options.practiceBoss)
+            BattleSession::requestPractice(options.practiceBoss ? MainScene::bossStepOf(options.level) : options.step);
         if (!options.spawn.empty() || options.boss != 0 || options.coinStage) {
             // The battle the loading pass leads to (the first one only) starts with one enemy of
             // that class, with the boss's fight, or with a coin-bonus stage.

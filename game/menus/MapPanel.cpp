@@ -32,7 +32,7 @@ bool MapPanel::initPanel(const std::string& title, const std::string& closeName)
         close();
     });
     message_ = Label::createWithSystemFont("", "", 14);
-    message_->setPosition(240, 112);
+    message_->setPosition(240, 140);
     addChild(message_);
     map_->setAllButtonEnable(false);
     map_->addChild(this, kPanelZ);

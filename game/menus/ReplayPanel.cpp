@@ -47,10 +47,10 @@ std::vector<ReplayPanel::Entry> ReplayPanel::list(const std::string& dir) {
         if (!replay.read(entry.path, entry.error)) {
             entry.text = path.filename().string() + ": cannot be played";
         } else {
-            entry.text = std::string(kCharacters[replay.character]) + "  level " + std::to_string(replay.level) +
-                         (replay.practiceStep >= 0 ? " from step " + std::to_string(replay.practiceStep) : "") + "  " +
-                         replay.result + "  " + std::to_string(replay.coins) + " coins  " + length(replay.frames);
-            if (!replay.playableHere(entry.path, entry.error)) entry.text += "  (other build)";
+            entry.text = std::string(kCharacters[replay.character]) + "  level " + std::to_string(replay.level) + "  " +
+                         replay.result + "  " + std::to_string(replay.coins) + " coins  " + length(replay.frames) + "\n" +
+                         (replay.practiceStep >= 0 ? "practice from step " + std::to_string(replay.practiceStep) : "whole level");
+            if (!replay.playableHere(entry.path, entry.error)) entry.text += "  OTHER BUILD";
         }
         out.push_back(std::move(entry));
     }
@@ -70,7 +70,7 @@ bool ReplayPanel::init() {
         const bool playable = entries_[row].error.empty();
         TextButton::create(
             this, "Button_replay" + std::to_string(row + 1), entries_[row].text, {240, kTopY - float(row) * kRowH},
-            {440, kRowH - 8}, playable ? Color4B{70, 110, 170, 255} : Color4B{90, 90, 96, 255}, [this, row] { choose(row); }, 15);
+            {440, kRowH - 8}, playable ? Color4B{70, 110, 170, 255} : Color4B{90, 90, 96, 255}, [this, row] { choose(row); }, 14);
     }
     return true;
 }
@@ -79,9 +79,12 @@ void ReplayPanel::choose(size_t row) {
     MenuLayout::playButtonSound();
     if (row >= entries_.size()) return;
     std::string error = entries_[row].error;
-    if (error.empty() && ReplayPlayer::instance().play(entries_[row].path, error)) {
+    const std::string& path = entries_[row].path;
+    if (error.empty() && ReplayPlayer::instance().play(path, error)) {
         map_->setAllButtonEnable(false);
         return;
     }
+    // The file by its name: the folder is the data directory's "replays".
+    if (error.rfind(path, 0) == 0) error = fs::path(path).filename().string() + error.substr(path.size());
     showMessage(error);
 }

@@ -20,6 +20,9 @@ fail() {
     exit 1
 }
 
+message=$("$zqv" --headless --mute --level 1 --character 1 --step 16 2>&1)
+[ $? -eq 2 ] && [[ $message == *"--step 16: level 1 has steps 1 to 15"* ]] || fail "a step beyond the script was not refused: $message"
+
 cat >setup.zqs <<'EOF'
 set isInit bool true
 set isGuide bool true
