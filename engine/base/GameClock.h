@@ -1,7 +1,9 @@
-// The wall clock and the local date as the game reads them, with a seam to fix both in tests,
+// The wall clock and the local date as the game reads them, and a steady clock for measuring
+// how long work takes (the developer overlay's frame graph), with seams to fix them in tests,
 // scripts and replays.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 
@@ -17,12 +19,20 @@ public:
     static void setFixedDate(int year, int month, int day);
     /// Fixes now() to `t` exactly.
     static void setFixedTime(std::time_t t);
-    /// Back to the real clock.
+    /// Back to the real clock (the date and the steady clock).
     static void clearFixed();
     static bool isFixed();
 
+    /// Microseconds on a steady clock from an arbitrary start: only differences mean anything.
+    /// Never feeds game logic.
+    static int64_t steadyMicros();
+    /// Makes steadyMicros() advance by exactly `stepMicros` at every call, so measured spans are
+    /// the same on every run (tests).
+    static void setFixedSteadyStep(int64_t stepMicros);
+
 private:
     static std::optional<std::time_t>& fixed();
+    static std::optional<int64_t>& fixedStep();
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 #include "base/GameClock.h"
 #include "base/Random.h"
 
+#include <chrono>
 #include <cstdlib>
 
 namespace engine {
@@ -40,7 +41,26 @@ void GameClock::setFixedDate(int year, int month, int day) {
 }
 
 void GameClock::setFixedTime(std::time_t t) { fixed() = t; }
-void GameClock::clearFixed() { fixed().reset(); }
+void GameClock::clearFixed() {
+    fixed().reset();
+    fixedStep().reset();
+}
+
+std::optional<int64_t>& GameClock::fixedStep() {
+    static std::optional<int64_t> value;
+    return value;
+}
+
+int64_t GameClock::steadyMicros() {
+    if (fixedStep()) {
+        static int64_t ticks = 0;
+        return ticks += *fixedStep();
+    }
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void GameClock::setFixedSteadyStep(int64_t stepMicros) { fixedStep() = stepMicros; }
 bool GameClock::isFixed() { return fixed().has_value(); }
 
 std::optional<long>& Random::forced() {

@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "base/Color4B.h"
+#include "base/GameClock.h"
 #include "base/ReleasePool.h"
 #include "render/Renderer.h"
 #include "scene/Scene.h"
@@ -90,13 +91,19 @@ void Director::setNextScene() {
 }
 
 void Director::mainLoop() {
-    AudioEngine::shared().beginFrame();
+    // A held frame is no frame for the audio either; a hook may let it run after all (a step).
+    const bool heldBefore = overlay_.holdsNextFrame();
+    if (!heldBefore) AudioEngine::shared().beginFrame();
     if (frameHook_) {
         changed_ = true;
         frameHook_();
         // A hook that ends the game (a script's quit) ends it at this boundary, not a frame later.
         if (ended_) return;
     }
+    if (overlay_.holdFrame()) return;
+    if (heldBefore) AudioEngine::shared().beginFrame();
+    const int64_t started = GameClock::steadyMicros();
+    // After the hold: a held frame is no boundary for the game's recording or playback either.
     if (gameHook_) {
         changed_ = true;
         gameHook_();
@@ -122,12 +129,20 @@ void Director::mainLoop() {
         actions_.tick();
     }
     ReleasePool::shared().drain();
+    overlay_.addLogicSample(GameClock::steadyMicros() - started);
+    if (overlay_.isStatsShown()) changed_ = true; // the graph moves
 }
 
 void Director::render(Renderer& renderer) {
+    const int64_t started = GameClock::steadyMicros();
     renderer.beginFrame(Color4B(0, 0, 0, 255));
     if (running_) running_->visit(renderer, RenderState{});
+    int64_t spent = GameClock::steadyMicros() - started;
+    if (overlay_.isShown()) overlay_.draw(renderer, running_.get(), renderer.drawCallCount(), winSize_.width, winSize_.height);
+    const int64_t ending = GameClock::steadyMicros();
     renderer.endFrame();
+    spent += GameClock::steadyMicros() - ending;
+    overlay_.setRenderTime(spent);
 }
 
 void Director::registerBackgroundWork(std::function<void()> waitUntilIdle) {
@@ -185,6 +200,7 @@ void Director::touchCancelled() {
 
 void Director::keyPressed(KeyCode code) {
     changed_ = true;
+    if (overlay_.keyPressed(code)) return;
     if (inputObserver_) inputObserver_(InputKind::KeyPressed, Vec2{}, code);
     if (inputInterceptor_ && inputInterceptor_(InputKind::KeyPressed, Vec2{}, code)) return;
     inputDevice_ = isPadKey(code) ? InputDevice::Pad : InputDevice::Keyboard;
@@ -195,6 +211,7 @@ void Director::keyPressed(KeyCode code) {
 
 void Director::keyReleased(KeyCode code) {
     changed_ = true;
+    if (DevOverlay::isOverlayKey(code)) return;
     if (inputObserver_) inputObserver_(InputKind::KeyReleased, Vec2{}, code);
     if (inputInterceptor_ && inputInterceptor_(InputKind::KeyReleased, Vec2{}, code)) return;
     if (!running_ || isInTransition()) return;
@@ -235,6 +252,7 @@ void Director::reset() {
         tasks_.clear();
     }
     paused_ = false;
+    overlay_.reset();
     ended_ = false;
     frames_ = 0;
     actions_.setCurrentFrame(0);

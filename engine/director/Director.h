@@ -6,11 +6,13 @@
 // the engine is paused, the scheduler ticks and the actions advance; then the release pool
 // drains. Input is dispatched between frames and reaches only the running scene; it is blocked
 // while a transition runs. Drawing (render) is separate from stepping and never changes it.
+// The developer overlay (DevOverlay: F3 to F6) is drawn after the scene and may hold frames.
 #pragma once
 
 #include "actions/ActionManager.h"
 #include "base/RefPtr.h"
 #include "base/Size.h"
+#include "director/DevOverlay.h"
 #include "input/EventDispatcher.h"
 #include "sched/Scheduler.h"
 
@@ -59,10 +61,13 @@ public:
     bool isInTransition() const;
 
     // --- the frame loop -----------------------------------------------------------------------
-    /// Runs one logic frame of exactly 1/60 s.
+    /// Runs one logic frame of exactly 1/60 s. While the developer overlay pauses the logic only
+    /// the frame hook runs (the frame is held: nothing else moves and the count stays).
     void mainLoop();
-    /// Draws the running scene.
+    /// Draws the running scene, then the developer overlay over it.
     void render(Renderer& renderer);
+    /// The developer overlay (F3 to F6); reset() hides it and lets the logic run again.
+    DevOverlay& getDevOverlay() { return overlay_; }
     /// Frames run so far.
     uint64_t getFrameCount() const { return frames_; }
     /// Whether anything that can change the picture happened since the last call (then cleared):
@@ -87,7 +92,8 @@ public:
     void touchMoved(Vec2 location);
     void touchEnded(Vec2 location);
     void touchCancelled();
-    /// Keys: listeners receive keyMeaning(code) (pad B as Back, the d-pad as the arrows).
+    /// Keys: listeners receive keyMeaning(code) (pad B as Back, the d-pad as the arrows). F3 to F6
+    /// go to the developer overlay alone (not to the input observer either).
     void keyPressed(KeyCode code);
     void keyReleased(KeyCode code);
     /// The device of the last touch or key press (touch until a key is pressed).
@@ -167,6 +173,7 @@ private:
     bool waitForBackground_ = true;
     std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
+    DevOverlay overlay_;
 };
 
 } // namespace engine

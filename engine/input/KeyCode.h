@@ -13,6 +13,12 @@ enum class KeyCode : int {
     Menu = 15,
     Enter = 35,
     Space = 59,
+    // Function keys (F1 would be 90). F3 to F6 belong to the developer overlay (DevOverlay) and
+    // never reach listeners; F12 takes a screenshot in the window.
+    F3 = 92,
+    F4,
+    F5,
+    F6,
     F12 = 101,
     // Desktop keys. WASD arrive as the arrows.
     Up = 200,

@@ -8,6 +8,7 @@
 #include "base/Color4B.h"
 #include "base/Rect.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
 
     /// Number of draw calls since beginFrame (for tests and benchmarks).
     virtual int drawCallCount() const { return 0; }
+    /// Prepared copies of pictures the renderer keeps (mirrored, turned, tinted), and their bytes.
+    virtual int cachedPictureCount() const { return 0; }
+    virtual size_t cachedPictureBytes() const { return 0; }
 };
 
 } // namespace engine

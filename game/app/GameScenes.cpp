@@ -10,6 +10,7 @@
 #include "armature/ArmatureDataManager.h"
 #include "base/Log.h"
 #include "battle/BattleEndDump.h"
+#include "battle/BattleOverlaySource.h"
 #include "battle/MainScene.h"
 #include "battle/ScriptDump.h"
 #include "cache/SpriteFrameCache.h"
@@ -57,6 +58,7 @@ void registerGameScenes() {
     ReplayDump::install();
     GrowupDump::install();
     SeclectBearDump::install();
+    BattleOverlaySource::install();
 }
 
 void preloadMenuPasses() {

@@ -64,11 +64,15 @@ constexpr CommandShape kCommands[] = {
 };
 
 using engine::KeyCode;
-constexpr std::array<std::pair<const char*, KeyCode>, 27> kKeys{{
+constexpr std::array<std::pair<const char*, KeyCode>, 31> kKeys{{
     {"back", KeyCode::Back},
     {"menu", KeyCode::Menu},
     {"enter", KeyCode::Enter},
     {"space", KeyCode::Space},
+    {"f3", KeyCode::F3},
+    {"f4", KeyCode::F4},
+    {"f5", KeyCode::F5},
+    {"f6", KeyCode::F6},
     {"f12", KeyCode::F12},
     {"up", KeyCode::Up},
     {"down", KeyCode::Down},

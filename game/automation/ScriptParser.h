@@ -6,7 +6,7 @@
 //   tap X Y                      down, one frame, up
 //   drag X1 Y1 X2 Y2 N           down at the start, one move a frame for N frames, up at the end
 //   tap-widget NAME              tap the centre of the visible widget NAME of the running scene
-//   key NAME | key-down NAME | key-up NAME      NAME: back menu enter space f12
+//   key NAME | key-down NAME | key-up NAME      NAME: back menu enter space f3-f6 f12 ...
 //   background | foreground      the application object's hooks
 //   seed S                       seeds the random streams with S now, and every later battle seed is S
 //   date Y M D                   the local date (noon) the game reads

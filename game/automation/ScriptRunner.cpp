@@ -89,7 +89,16 @@ void ScriptRunner::onFrame() {
 void ScriptRunner::onFrameAt(uint64_t frame) {
     if (verdict_ != Verdict::Running) return;
     while (pc_ < steps_.size()) {
-        if (!run(steps_[pc_], frame)) return;
+        if (!run(steps_[pc_], frame)) {
+            // A held frame never comes: the command would wait for ever.
+            if (verdict_ == Verdict::Running && Director::instance().getDevOverlay().holdsNextFrame()) {
+                const ScriptStep& step = steps_[pc_];
+                stop(Verdict::BadScript, where(step) + step.text +
+                                             ": waits for frames while the developer overlay pauses the logic "
+                                             "(key f6 lets one frame run, key f5 resumes)");
+            }
+            return;
+        }
         if (verdict_ != Verdict::Running) return;
         ++pc_;
         stepStarted_ = false;

@@ -262,6 +262,18 @@ void addLists(const MainScene& scene, DumpValue& out) {
     out.set("lists", std::move(lists));
 }
 
+// The developer overlay's own state: the one section that may differ between runs with it on and
+// off (compare dumps without it).
+DumpValue overlaySection() {
+    const engine::DevOverlay& overlay = engine::Director::instance().getDevOverlay();
+    DumpValue out = DumpValue::object();
+    out.set("stats", b(overlay.isStatsShown()));
+    out.set("rects", b(overlay.isRectsShown()));
+    out.set("paused", b(overlay.isPaused()));
+    out.set("pendingSteps", i(overlay.pendingSteps()));
+    return out;
+}
+
 } // namespace
 
 std::string StateDump::sceneName(const engine::Scene* scene) {
@@ -409,6 +421,7 @@ DumpValue StateDump::capture(const Options& options) {
     DumpValue out = DumpValue::object();
     out.set("frame", i(static_cast<long long>(director.getFrameCount())));
     out.set("paused", b(director.isPaused()));
+    out.set("overlay", overlaySection());
     out.set("scene", sceneSection());
     out.set("flags", flagsSection());
     out.set("global", globalSection());

@@ -1,8 +1,9 @@
 // The state of the running game as a DumpValue tree, taken at a frame boundary: the frame, the
-// scene stack, the engine's pause, the process-wide flags, Global, the saved settings, the audio,
-// the battle (when one runs: MainScene's public fields by their names, every item of the actor
-// lists and the main role), the running menu's own fields ("menu", from DumpRegistry's scene
-// writers) and the whole node tree of the running scene. Scripts read it with `expect` and write
+// engine's pause, the developer overlay's state ("overlay": the one section that differs between
+// runs with the overlay on and off), the scene stack, the process-wide flags, Global, the saved
+// settings, the audio, the battle (when one runs: MainScene's public fields by their names, every
+// item of the actor lists and the main role), the running menu's own fields ("menu", from
+// DumpRegistry's scene writers) and the whole node tree of the running scene. Scripts read it with `expect` and write
 // it with `dump`; a dump may cut the tree at a depth, and then says at each cut how much it left
 // out.
 #pragma once

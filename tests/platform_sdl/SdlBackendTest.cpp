@@ -309,6 +309,29 @@ TEST_F(SdlBackendTest, KeysAndPadReachTheDirectorAndListenersGetTheirMeaning) {
     EXPECT_EQ(Director::instance().getInputDevice(), InputDevice::Pad);
 }
 
+TEST_F(SdlBackendTest, F3ToF6WorkTheDeveloperOverlayAndReachNoListener) {
+    int seen = 0;
+    Director::instance().setInputObserver([&](Director::InputKind, Vec2, KeyCode) { ++seen; });
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyPressed = [&](KeyCode, Event*) { ++seen; };
+    listener->onKeyReleased = [&](KeyCode, Event*) { ++seen; };
+    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, scene_);
+    for (SDL_Keycode code : {SDLK_F3, SDLK_F4, SDLK_F5}) {
+        key(true, code);
+        key(false, code);
+    }
+    backend_->pumpEvents();
+    Director::instance().setInputObserver(nullptr);
+    const DevOverlay& overlay = Director::instance().getDevOverlay();
+    EXPECT_TRUE(overlay.isStatsShown());
+    EXPECT_TRUE(overlay.isRectsShown());
+    EXPECT_TRUE(overlay.isPaused());
+    key(true, SDLK_F6);
+    backend_->pumpEvents();
+    EXPECT_EQ(overlay.pendingSteps(), 1);
+    EXPECT_EQ(seen, 0);
+}
+
 TEST_F(SdlBackendTest, QuitEventEndsThePump) {
     SDL_Event e{};
     e.type = SDL_QUIT;

@@ -14,6 +14,11 @@ View* HeadlessBackend::createView(const std::string& title) {
     return view_.get();
 }
 
+bool HeadlessBackend::wantsFrames() const {
+    if (!offscreen_) return false;
+    return drawFrames_ || Director::instance().getDevOverlay().isShown();
+}
+
 bool HeadlessBackend::pumpEvents() { return source_ ? source_() : true; }
 
 bool HeadlessBackend::saveScreenshot(const std::string& path) {

@@ -22,8 +22,9 @@ public:
     Renderer& renderer() override { return offscreen_ ? *offscreen_ : null_; }
     bool pumpEvents() override;
     void present() override {}
-    /// Drawing only when asked for (setDrawFrames) and a renderer keeps pixels.
-    bool wantsFrames() const override { return drawFrames_ && offscreen_ != nullptr; }
+    /// Drawing only when asked for (setDrawFrames, or the developer overlay is shown: it is then
+    /// drawn every frame as in the window) and a renderer keeps pixels.
+    bool wantsFrames() const override;
     bool saveScreenshot(const std::string& path) override;
 
     void setDrawFrames(bool on) { drawFrames_ = on; }

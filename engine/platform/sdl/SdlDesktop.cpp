@@ -1,11 +1,11 @@
 // SdlBackend: keys, game controllers, F12 screenshots and the window icon.
 //
 // Keys and pad buttons reach the director as key codes (KeyCode.h): the director records them
-// raw and hands listeners what they mean. WASD arrive as the arrows. A game controller's left
-// stick arrives as its d-pad: a direction is pressed when the stick leaves the dead zone that
-// way and released when it comes back, with a little hysteresis so a stick resting on the edge
-// does not chatter. Held keys and directions are let go when the window loses focus, so nothing
-// steers on by itself.
+// raw and hands listeners what they mean (F3 to F6 go to the developer overlay instead). WASD
+// arrive as the arrows. A game controller's left stick arrives as its d-pad: a direction is
+// pressed when the stick leaves the dead zone that way and released when it comes back, with a
+// little hysteresis so a stick resting on the edge does not chatter. Held keys and directions
+// are let go when the window loses focus, so nothing steers on by itself.
 #include "base/Log.h"
 #include "director/Director.h"
 #include "files/FileUtils.h"
@@ -41,6 +41,14 @@ KeyCode keyFor(SDL_Keycode key) {
         return KeyCode::Enter;
     case SDLK_SPACE:
         return KeyCode::Space;
+    case SDLK_F3:
+        return KeyCode::F3;
+    case SDLK_F4:
+        return KeyCode::F4;
+    case SDLK_F5:
+        return KeyCode::F5;
+    case SDLK_F6:
+        return KeyCode::F6;
     case SDLK_F12:
         return KeyCode::F12;
     case SDLK_UP:

@@ -622,7 +622,10 @@ void SdlRenderer::fillRect(const Size& size, const AffineTransform& world, Color
         if (composing()) {
             SDL_RenderFlush(renderer_);
             pixman_color_t c = premultipliedColor(color);
-            pixman_box32_t box{x0, y0, x1, y1};
+            // The compositor's fill does not clip to the frame by itself (only to a clip region).
+            pixman_box32_t box{std::max(x0, 0), std::max(y0, 0), std::min(x1, pixman_image_get_width(target_)),
+                               std::min(y1, pixman_image_get_height(target_))};
+            if (box.x2 <= box.x1 || box.y2 <= box.y1) return;
             pixman_image_fill_boxes(color.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, target_, &c, 1, &box);
             ++drawCalls_;
             return;

@@ -62,6 +62,8 @@ public:
     void drawLayer(int layer, const Rect& source, const Rect& dest, uint8_t alpha) override;
     bool saveFramePng(const std::string& path) override;
     int drawCallCount() const override { return drawCalls_; }
+    int cachedPictureCount() const override { return int(variants_.size()); }
+    size_t cachedPictureBytes() const override { return variantBytes_; }
     void setAdditiveBlending(bool on) override { additive_ = on; }
 
     /// The SDL renderer drawn with (owned by this object).

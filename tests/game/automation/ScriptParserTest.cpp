@@ -108,10 +108,10 @@ TEST(ScriptParserTest, NamesFileLineAndReason) {
     EXPECT_EQ(errorOf("dump a.json rects rects\n"),
               "s.zqs:1: \"rects\" is not an option of dump (rects, depth N) (dump FILE [rects] [depth N])");
     EXPECT_EQ(errorOf("tap x 2\n"), "s.zqs:1: \"x\" is not a coordinate (tap X Y)");
-    EXPECT_EQ(
-        errorOf("key escape\n"),
-        "s.zqs:1: \"escape\" is not a key (back, menu, enter, space, f12, up, down, left, right, tab, p, v, x, z, c, pad-a, "
-        "pad-b, pad-x, pad-y, pad-start, pad-select, pad-lb, pad-rb, pad-up, pad-down, pad-left, pad-right) (key NAME)");
+    EXPECT_EQ(errorOf("key escape\n"),
+              "s.zqs:1: \"escape\" is not a key (back, menu, enter, space, f3, f4, f5, f6, f12, up, down, left, right, tab, p, "
+              "v, x, z, c, pad-a, pad-b, pad-x, pad-y, pad-start, pad-select, pad-lb, pad-rb, pad-up, pad-down, pad-left, "
+              "pad-right) (key NAME)");
     EXPECT_EQ(errorOf("set money float 1\n"), "s.zqs:1: \"float\" is not a type (int or bool) (set KEY int|bool VALUE)");
     EXPECT_EQ(errorOf("expect a ~ 1\n"), "s.zqs:1: \"~\" is not a comparison (one of == != < <= > >=) (expect PATH OP VALUE)");
     EXPECT_EQ(errorOf("dump a.json all\n"),
