@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Practice and kept replays end to end:
+# 0. the map's practice chooser starts level 1 at its boss; given up, it keeps the record only;
 # 1. a practice of level 1 from its last step (the closing coin stage), steered by touch and
 #    keys, won; its replay kept from the win overlay; back on the map the save has the same coins
 #    and unlocks as before and the practice record for level 1 from step 15 says "won";
@@ -30,6 +31,31 @@ set money int 500
 set nextPassIndex int 1
 EOF
 "$zqv" --headless --mute --scene SeclectPassScene --data-dir "$data" --script setup.zqs || fail "the setup run failed"
+
+# The chooser on the map: level 1's boss, through character selection, given up at once.
+cat >chooser.zqs <<'EOF'
+wait-until scene.class == SeclectPassScene 600
+wait-until scene.inTransition == false 600
+tap-widget Button_practice
+wait 2
+expect menu.practiceChooser.level == 1
+tap-widget Button_practiceBoss
+wait-until scene.class == SeclectBearScene 600
+wait-until scene.inTransition == false 600
+tap-widget Button_play
+wait-until scene.class == MainScene 900
+expect battle.practice.step == 14
+expect battle.script.step == 15
+expect battle.finalBossFlag == true
+expect battle.practice.sandboxed == true
+wait 30
+key back
+tap-widget Button_giveup
+wait-until scene.class == SeclectPassScene 600
+expect settings.practiceBest1_14 == 15
+expect settings.money == 500
+EOF
+"$zqv" --headless --mute --scene SeclectPassScene --data-dir "$data" --script chooser.zqs || fail "the chooser run failed"
 
 cat >practice.zqs <<'EOF'
 seed 7
