@@ -9,7 +9,6 @@
 #include "replay/TextButton.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 using namespace engine;
@@ -19,12 +18,6 @@ namespace {
 
 constexpr float kRowH = 66, kTopY = 680;
 const char* const kCharacters[] = {"?", "ML", "PY", "KV", "DRN"};
-
-std::string length(long frames) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%ld:%02ld", frames / 3600, frames / 60 % 60);
-    return text;
-}
 
 } // namespace
 
@@ -48,7 +41,8 @@ std::vector<ReplayPanel::Entry> ReplayPanel::list(const std::string& dir) {
             entry.text = path.filename().string() + ": cannot be played";
         } else {
             entry.text = std::string(kCharacters[replay.character]) + "  level " + std::to_string(replay.level) + "  " +
-                         replay.result + "  " + std::to_string(replay.coins) + " coins  " + length(replay.frames) + "\n" +
+                         replay.result + "  " + std::to_string(replay.coins) + " coins  " +
+                         ReplayFile::lengthText(replay.frames) + "\n" +
                          (replay.practiceStep >= 0 ? "practice from step " + std::to_string(replay.practiceStep) : "whole level");
             if (!replay.playableHere(entry.path, entry.error)) entry.text += "  OTHER BUILD";
         }

@@ -1,12 +1,11 @@
 #include "replay/ReplayControls.h"
 
 #include "base/Create.h"
+#include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/TextButton.h"
 #include "scene/Label.h"
 #include "scene/LayerColor.h"
-
-#include <cstdio>
 
 using namespace engine;
 
@@ -14,12 +13,6 @@ namespace {
 
 constexpr float kStripY = 762;
 constexpr int kAboveEverything = 20000;
-
-std::string clock(long frames) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%ld:%02ld", frames / 3600, frames / 60 % 60);
-    return text;
-}
 
 } // namespace
 
@@ -53,7 +46,9 @@ bool ReplayControls::init() {
 void ReplayControls::refresh() {
     const ReplayPlayer& player = ReplayPlayer::instance();
     std::string state = player.ended() ? "End of replay" : player.paused() ? "Paused" : std::to_string(player.speed()) + "x";
-    if (status_) status_->setString("REPLAY  " + clock(player.played()) + " / " + clock(player.length()) + "  " + state);
+    if (status_)
+        status_->setString("REPLAY  " + ReplayFile::lengthText(player.played()) + " / " +
+                           ReplayFile::lengthText(player.length()) + "  " + state);
     if (Label* text = TextButton::label(pause_)) text->setString(player.paused() ? "Play" : "Pause");
     // The speed playing is marked.
     for (int n = 1; n <= 3; ++n) {

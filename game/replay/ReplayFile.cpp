@@ -171,6 +171,10 @@ bool ReplayFile::read(const std::string& path, std::string& error) {
     return true;
 }
 
+std::string ReplayFile::lengthText(long frames) {
+    return std::to_string(frames / 3600) + ":" + (frames / 60 % 60 < 10 ? "0" : "") + std::to_string(frames / 60 % 60);
+}
+
 bool ReplayFile::playableHere(const std::string& path, std::string& error) const {
     if (build == buildIdentity()) return true;
     error = path + ": recorded by another build of the game (" + build + "; this one is " + buildIdentity() +

@@ -51,6 +51,8 @@ struct ReplayFile {
     /// Reads and checks `path`: the header complete and in range, the body only waits and input;
     /// false with `error` naming the file and the reason. The build is not compared here.
     bool read(const std::string& path, std::string& error);
+    /// `frames` as minutes and seconds ("1:05").
+    static std::string lengthText(long frames);
     /// Whether this build can play it: false with `error` naming the file and both builds.
     bool playableHere(const std::string& path, std::string& error) const;
 };

@@ -1,5 +1,8 @@
 #include "replay/ReplayPlayer.h"
 
+#include "app/Global.h"
+#include "app/LoadingScene.h"
+#include "app/ResourceLists.h"
 #include "app/SceneFlow.h"
 #include "app/SettingsKeys.h"
 #include "base/Random.h"
@@ -22,9 +25,8 @@ bool ReplayPlayer::play(const std::string& path, std::string& error) {
     runner_ = std::make_unique<ScriptRunner>();
     runner_->setEndsGame(false);
     runner_->setMessageSink([](const std::string&) {});
-    std::string parseError;
-    if (!runner_->loadText(path, replay.body, parseError)) {
-        error = path + ": its input cannot be read: " + parseError;
+    // The whole file, so a message names its own lines (the header is comments).
+    if (!runner_->load(path, error)) {
         runner_.reset();
         return false;
     }
@@ -44,6 +46,11 @@ bool ReplayPlayer::play(const std::string& path, std::string& error) {
     paused_ = false;
     pausedFrames_ = clock_ = 0;
     BattleSession::requestPractice(replay.practiceStep);
+    // Character selection's pass holds the characters: loaded here when the map came first.
+    if (Global::instance()->loadCount == 2) {
+        LoadingScene::registerPass(loadingPass(3), true);
+        Global::instance()->loadCount = 3;
+    }
     SceneFlow::bearPlay(); // the level's loading pass, then the battle
     return true;
 }
