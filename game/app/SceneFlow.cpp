@@ -1,11 +1,11 @@
 #include "app/SceneFlow.h"
-#include "replay/BattleSession.h"
 
 #include "app/GameFlags.h"
 #include "app/Global.h"
 #include "app/PlaceholderScene.h"
 #include "app/SettingsKeys.h"
 #include "director/Director.h"
+#include "replay/BattleSession.h"
 
 #include <array>
 #include <map>

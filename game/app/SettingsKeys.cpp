@@ -53,20 +53,19 @@ Sandbox& sandbox() {
     return box;
 }
 
-// Keys that belong to the player rather than to one battle.
-bool passesSandbox(std::string_view name) {
-    return name == "sound" || name == "bgm" || name == "musicVolumeCut" || name == "effectVolumeCut" ||
-           name.starts_with("practiceBest");
-}
-
 const int* sandboxed(std::string_view name) {
     Sandbox& box = sandbox();
-    if (!box.open || passesSandbox(name)) return nullptr;
+    if (!box.open || isPlayersSetting(name)) return nullptr;
     auto found = box.values.find(name);
     return found == box.values.end() ? nullptr : &found->second;
 }
 
 } // namespace
+
+bool isPlayersSetting(std::string_view name) {
+    return name == "sound" || name == "bgm" || name == "musicVolumeCut" || name == "effectVolumeCut" ||
+           name.starts_with("practiceBest");
+}
 
 void openSettingsSandbox() {
     sandbox().values.clear();
@@ -104,7 +103,7 @@ int readSetting(const SettingsKey& key) {
 }
 
 void writeSetting(const SettingsKey& key, int value) {
-    if (sandbox().open && !passesSandbox(key.name)) {
+    if (sandbox().open && !isPlayersSetting(key.name)) {
         sandbox().values[key.name] = key.isBool ? (value != 0) : std::clamp(value, key.min, key.max);
         return;
     }

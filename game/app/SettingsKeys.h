@@ -131,6 +131,8 @@ inline void setSetting(BoolSetting key, bool value) {
 /// saved coins, unlocks, lives, bombs and shields are as they were. The sound and volume keys and
 /// the practice records still reach the store: they are the player's, not the battle's.
 void openSettingsSandbox();
+/// Whether key `name` is one of those the sandbox lets through.
+bool isPlayersSetting(std::string_view name);
 void closeSettingsSandbox();
 bool settingsSandboxed();
 

@@ -34,7 +34,8 @@ bool ReplayPlayer::play(const std::string& path, std::string& error) {
     frames_ = replay.frames;
     openSettingsSandbox();
     for (const auto& [name, value] : replay.settings) {
-        if (const SettingsKey* key = findSettingsKey(name)) writeSetting(*key, value);
+        // The sound and volumes stay the watcher's own.
+        if (const SettingsKey* key = findSettingsKey(name); key && !isPlayersSetting(name)) writeSetting(*key, value);
     }
     setSetting(IntSetting::selectPassIndex, replay.level);
     setSetting(IntSetting::bearIndex, replay.character);

@@ -141,6 +141,7 @@ TEST_F(PracticeTest, APracticeRunSavesNothingButItsRecord) {
     scene->levelWon(); // the win overlay saves coins and unlocks the next level, in the sandbox
     setSetting(IntSetting::life, 1);
     setSetting(IntSetting::daZhaoNum, 0);
+    setSetting(BoolSetting::sound, false); // the player's own: it goes through
     EXPECT_EQ(getSetting(IntSetting::nextPassIndex), 2);
     SceneFlow::winAgain();
     EXPECT_FALSE(settingsSandboxed());
@@ -149,6 +150,7 @@ TEST_F(PracticeTest, APracticeRunSavesNothingButItsRecord) {
     EXPECT_EQ(settings().getInt("selectPassIndex"), 1);
     EXPECT_EQ(settings().getInt("life"), lives);
     EXPECT_EQ(settings().getInt("daZhaoNum"), bombs);
+    EXPECT_FALSE(settings().getBool("sound"));
     EXPECT_EQ(practiceBest(1, 15), MainScene::stepCountOf(1) + 1);
     // A worse result later keeps the record.
     EXPECT_FALSE(recordPracticeResult(1, 15, 3));
