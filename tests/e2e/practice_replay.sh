@@ -9,7 +9,7 @@
 # 3. a copy of it marked with another build and a damaged file are listed, and choosing either
 #    shows its message naming the file and the reason instead of playing.
 #
-#   practice_replay.sh ZQV
+#   practice_replay.sh ZQV      (ZQV_KEEP_WORK=1 keeps the work directory for a look)
 set -u
 zqv=$1
 work=$(mktemp -d /tmp/zqv-practice-XXXXXX)
