@@ -1,6 +1,8 @@
 #include "replay/ReplayControls.h"
 
+#include "app/GameFlags.h"
 #include "base/Create.h"
+#include "battle/MainScene.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/TextButton.h"
@@ -46,9 +48,12 @@ bool ReplayControls::init() {
 void ReplayControls::refresh() {
     const ReplayPlayer& player = ReplayPlayer::instance();
     std::string state = player.ended() ? "End of replay" : player.paused() ? "Paused" : std::to_string(player.speed()) + "x";
+    // The strip covers the HUD's coin count: it shows the coins itself.
+    const MainScene* battle = mainS.get();
+    const std::string coins = battle ? "  coins " + std::to_string(battle->moneyEarned) : "";
     if (status_)
         status_->setString("REPLAY  " + ReplayFile::lengthText(player.played()) + " / " +
-                           ReplayFile::lengthText(player.length()) + "  " + state);
+                           ReplayFile::lengthText(player.length()) + "  " + state + coins);
     if (Label* text = TextButton::label(pause_)) text->setString(player.paused() ? "Play" : "Pause");
     // The speed playing is marked.
     for (int n = 1; n <= 3; ++n) {
