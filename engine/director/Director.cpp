@@ -103,6 +103,11 @@ void Director::mainLoop() {
     if (overlay_.holdFrame()) return;
     if (heldBefore) AudioEngine::shared().beginFrame();
     const int64_t started = GameClock::steadyMicros();
+    // After the hold: a held frame is no boundary for the game's recording or playback either.
+    if (gameHook_) {
+        changed_ = true;
+        gameHook_();
+    }
     if (waitForBackground_) {
         for (auto& wait : backgroundWork_) wait();
     }
@@ -161,6 +166,7 @@ void Director::resume() {
 void Director::touchBegan(Vec2 location) {
     changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::TouchBegan, location, KeyCode::None);
+    if (inputInterceptor_ && inputInterceptor_(InputKind::TouchBegan, location, KeyCode::None)) return;
     inputDevice_ = InputDevice::Touch;
     if (!running_ || isInTransition()) return;
     events_.touchBegan(running_.get(), location);
@@ -169,6 +175,7 @@ void Director::touchBegan(Vec2 location) {
 void Director::touchMoved(Vec2 location) {
     changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::TouchMoved, location, KeyCode::None);
+    if (inputInterceptor_ && inputInterceptor_(InputKind::TouchMoved, location, KeyCode::None)) return;
     if (isInTransition()) return;
     events_.touchMoved(location);
 }
@@ -176,6 +183,7 @@ void Director::touchMoved(Vec2 location) {
 void Director::touchEnded(Vec2 location) {
     changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::TouchEnded, location, KeyCode::None);
+    if (inputInterceptor_ && inputInterceptor_(InputKind::TouchEnded, location, KeyCode::None)) return;
     if (isInTransition()) {
         events_.touchCancelled();
         return;
@@ -186,6 +194,7 @@ void Director::touchEnded(Vec2 location) {
 void Director::touchCancelled() {
     changed_ = true;
     if (inputObserver_) inputObserver_(InputKind::TouchCancelled, Vec2{}, KeyCode::None);
+    if (inputInterceptor_ && inputInterceptor_(InputKind::TouchCancelled, Vec2{}, KeyCode::None)) return;
     events_.touchCancelled();
 }
 
@@ -193,6 +202,7 @@ void Director::keyPressed(KeyCode code) {
     changed_ = true;
     if (overlay_.keyPressed(code)) return;
     if (inputObserver_) inputObserver_(InputKind::KeyPressed, Vec2{}, code);
+    if (inputInterceptor_ && inputInterceptor_(InputKind::KeyPressed, Vec2{}, code)) return;
     inputDevice_ = isPadKey(code) ? InputDevice::Pad : InputDevice::Keyboard;
     if (!running_ || isInTransition()) return;
     KeyCode meaning = keyMeaning(code);
@@ -203,6 +213,7 @@ void Director::keyReleased(KeyCode code) {
     changed_ = true;
     if (DevOverlay::isOverlayKey(code)) return;
     if (inputObserver_) inputObserver_(InputKind::KeyReleased, Vec2{}, code);
+    if (inputInterceptor_ && inputInterceptor_(InputKind::KeyReleased, Vec2{}, code)) return;
     if (!running_ || isInTransition()) return;
     KeyCode meaning = keyMeaning(code);
     if (!events_.keyReleased(running_.get(), meaning) && unhandledKey_) unhandledKey_(running_.get(), meaning, false);
@@ -231,7 +242,10 @@ void Director::reset() {
     events_.removeAllEventListeners();
     ReleasePool::shared().drain();
     frameHook_ = nullptr;
+    gameHook_ = nullptr;
+    speed_ = 1;
     inputObserver_ = nullptr;
+    inputInterceptor_ = nullptr;
     inputDevice_ = InputDevice::Touch;
     {
         std::lock_guard lock(tasksMutex_);

@@ -111,6 +111,11 @@ public:
     /// transition); `location` is zero for keys and cancels, `code` None for touches. Empty
     /// removes it; reset() removes it too.
     void setInputObserver(InputObserver observer) { inputObserver_ = std::move(observer); }
+    /// The game's own hold on input (recording a battle, playing one back): called at every input
+    /// entry point right after the observer; returning true consumes the event (it is not
+    /// dispatched). Empty removes it; reset() removes it too.
+    using InputInterceptor = std::function<bool(InputKind kind, Vec2 location, KeyCode code)>;
+    void setInputInterceptor(InputInterceptor interceptor) { inputInterceptor_ = std::move(interceptor); }
 
     /// Queues `task` to run on the main thread at the start of the next frame; callable from any
     /// thread (the armature loader hands its completions back this way).
@@ -127,6 +132,13 @@ public:
     /// Called at the start of every frame, before anything else (the automation interface). When
     /// the hook ends the director, the rest of that frame does not run.
     void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+    /// Called at the start of every frame right after the frame hook: the game's own work at each
+    /// frame boundary (recording a battle, playing one back). reset() removes it.
+    void setGameHook(std::function<void()> hook) { gameHook_ = std::move(hook); }
+
+    /// Logic frames the run loop steps per shown frame (1 normal; 2 and 4 for fast playback).
+    void setSpeed(int framesPerStep) { speed_ = framesPerStep < 1 ? 1 : framesPerStep; }
+    int getSpeed() const { return speed_; }
 
     /// Ends every scene and clears every schedule, action, listener and pooled object; the frame
     /// count restarts at 0. Tests call it between cases.
@@ -151,7 +163,10 @@ private:
     uint64_t frames_ = 0;
     bool changed_ = true;
     std::function<void()> frameHook_;
+    std::function<void()> gameHook_;
+    int speed_ = 1;
     InputObserver inputObserver_;
+    InputInterceptor inputInterceptor_;
     UnhandledKeyHandler unhandledKey_;
     InputDevice inputDevice_ = InputDevice::Touch;
     std::vector<std::function<void()>> backgroundWork_;

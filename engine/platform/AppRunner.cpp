@@ -28,7 +28,8 @@ long AppRunner::run(Application& app, Backend& backend, long maxFrames, const st
         while (!director.hasEnded() && (maxFrames < 0 || frames < maxFrames)) {
             if (!backend.pumpEvents()) break;
             if (stop && stop()) break;
-            director.mainLoop();
+            // Fast playback steps several logic frames per shown one.
+            for (int n = director.getSpeed(); n > 0 && !director.hasEnded(); --n) director.mainLoop();
             ++frames;
             if (backend.wantsFrames()) {
                 // An unchanged frame is neither drawn nor presented: an idle screen costs nothing.

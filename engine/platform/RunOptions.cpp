@@ -55,6 +55,9 @@ const char* RunOptions::usage() {
            "  --level N --character C   start a battle of level N (1-6) with character C (1-4)\n"
            "  --spawn CLASS         with --level: put one enemy of CLASS on the field\n"
            "  --boss N              with --level: start the fight with boss N (1-6)\n"
+           "  --step K              with --level: practise from step K of the level (saves nothing\n"
+           "                        but the practice record)\n"
+           "  --boss                with --level, without a number: practise from the level's boss\n"
            "  --coin-stage          with --level: start with a coin-bonus stage\n"
            "  --script FILE         run an automation script\n"
            "  --record FILE         record input into a script\n"
@@ -165,8 +168,12 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
             ok = number(o.character, 1, 4, "1 to 4");
         else if (arg == "--spawn")
             ok = text(o.spawn);
+        else if (arg == "--boss" && (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0))
+            o.practiceBoss = true; // no number: practice from the level's boss
         else if (arg == "--boss")
             ok = number(o.boss, 1, 6, "1 to 6");
+        else if (arg == "--step")
+            ok = number(o.step, 1, 99, "1 to 99");
         else if (arg == "--coin-stage")
             o.coinStage = true;
         else if (arg == "--script")
@@ -191,6 +198,18 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
     }
     if (o.boss != 0 && o.level == 0) {
         error = "--boss needs --level and --character";
+        return std::nullopt;
+    }
+    if ((o.step >= 0 || o.practiceBoss) && o.level == 0) {
+        error = std::string(o.practiceBoss ? "--boss" : "--step") + " needs --level and --character";
+        return std::nullopt;
+    }
+    if (o.step >= 0 && o.practiceBoss) {
+        error = "--step and --boss (practice from the boss) do not go together";
+        return std::nullopt;
+    }
+    if ((o.step >= 0 || o.practiceBoss) && (o.boss != 0 || !o.spawn.empty() || o.coinStage)) {
+        error = "practice (--step, --boss) cannot be combined with --boss N, --spawn or --coin-stage";
         return std::nullopt;
     }
     if (o.coinStage && o.level == 0) {

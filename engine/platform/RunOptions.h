@@ -32,6 +32,8 @@ struct RunOptions {
     std::string spawn;         ///< with level: the game's class of one enemy to put on the field
     int boss = 0;              ///< with level: start the fight with this boss (1-6)
     bool coinStage = false;    ///< with level: start with a coin-bonus stage
+    int step = -1;             ///< with level: practise from this step of the level script
+    bool practiceBoss = false; ///< with level: practise from the level's boss (--boss without a number)
     std::string script;        ///< run an automation script
     std::string record;        ///< record input into a script
     std::string replay;        ///< play a recorded script back

@@ -10,6 +10,8 @@
 #include "director/Director.h"
 #include "platform/AppRunner.h"
 #include "platform/View.h"
+#include "replay/BattleRecorder.h"
+#include "replay/ReplayPlayer.h"
 #include "settings/SettingsStore.h"
 
 using engine::AudioEngine;
@@ -32,6 +34,12 @@ bool GameApplication::applicationDidFinishLaunching() {
 
 void GameApplication::applicationDidEnterBackground() {
     JavaBridge::current().onPause();
+    // A replay being watched only pauses its playback; the recorded battle is never disturbed.
+    if (ReplayPlayer::instance().active() && !ReplayPlayer::instance().injecting()) {
+        ReplayPlayer::instance().setPaused(true);
+        return;
+    }
+    BattleRecorder::instance().lifecycle(true);
     // A battle that was replaced by another scene counts as none.
     if (!isInMainScene || !mainS) {
         AudioEngine::shared().pauseBackgroundMusic();
@@ -47,6 +55,8 @@ void GameApplication::applicationDidEnterBackground() {
 
 void GameApplication::applicationWillEnterForeground() {
     JavaBridge::current().onResume();
+    if (ReplayPlayer::instance().active() && !ReplayPlayer::instance().injecting()) return;
+    BattleRecorder::instance().lifecycle(false);
     if (!isInMainScene || !mainS) {
         AudioEngine::shared().resumeBackgroundMusic();
     } else if (isInPause) {

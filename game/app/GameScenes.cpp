@@ -33,6 +33,8 @@
 #include "menus/SeclectBearScene.h"
 #include "menus/TutorialDump.h"
 #include "platform/RunOptions.h"
+#include "replay/BattleSession.h"
+#include "replay/ReplayDump.h"
 #include "scene/LayerColor.h"
 #include "scene/Scene.h"
 #include "settings/SettingsStore.h"
@@ -57,6 +59,7 @@ void registerGameScenes() {
     CoinStageDump::install();
     BattleEndDump::install();
     ScriptDump::install();
+    ReplayDump::install();
     GrowupDump::install();
     SeclectBearDump::install();
     BattleOverlaySource::install();
@@ -84,6 +87,9 @@ engine::Scene* firstSceneFor(const engine::RunOptions& options) {
         setSetting(IntSetting::selectPassIndex, options.level);
         setSetting(IntSetting::bearIndex, options.character);
         SceneFlow::setTutorialSkipped(true);
+        // Practice (main has refused a step beyond the level's script).
+        if (options.step >= 0 || options.practiceBoss)
+            BattleSession::requestPractice(options.practiceBoss ? MainScene::bossStepOf(options.level) : options.step);
         if (!options.spawn.empty() || options.boss != 0 || options.coinStage) {
             // The battle the loading pass leads to (the first one only) starts with one enemy of
             // that class, with the boss's fight, or with a coin-bonus stage.

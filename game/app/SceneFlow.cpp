@@ -5,6 +5,7 @@
 #include "app/PlaceholderScene.h"
 #include "app/SettingsKeys.h"
 #include "director/Director.h"
+#include "replay/BattleSession.h"
 
 #include <array>
 #include <map>
@@ -53,6 +54,7 @@ bool SceneFlow::fromName(const std::string& text, SceneId& out) {
 }
 
 Scene* SceneFlow::make(SceneId id, int argument) {
+    BattleSession::sceneMade(id, argument);
     auto it = factories().find(id);
     if (it != factories().end()) {
         if (Scene* scene = it->second(argument)) return scene;

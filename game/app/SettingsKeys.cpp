@@ -6,6 +6,7 @@
 #include "settings/SettingsStore.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
@@ -42,7 +43,43 @@ void reportOnce(const SettingsKey& key, long long stored, int used) {
                        ".." + std::to_string(key.max) + "; the game uses " + std::to_string(used));
 }
 
+struct Sandbox {
+    bool open = false;
+    std::map<std::string, int, std::less<>> values;
+};
+
+Sandbox& sandbox() {
+    static Sandbox box;
+    return box;
+}
+
+const int* sandboxed(std::string_view name) {
+    Sandbox& box = sandbox();
+    if (!box.open || isPlayersSetting(name)) return nullptr;
+    auto found = box.values.find(name);
+    return found == box.values.end() ? nullptr : &found->second;
+}
+
 } // namespace
+
+bool isPlayersSetting(std::string_view name) {
+    return name == "sound" || name == "bgm" || name == "musicVolumeCut" || name == "effectVolumeCut" ||
+           name.starts_with("practiceBest");
+}
+
+void openSettingsSandbox() {
+    sandbox().values.clear();
+    sandbox().open = true;
+}
+
+void closeSettingsSandbox() {
+    sandbox().values.clear();
+    sandbox().open = false;
+}
+
+bool settingsSandboxed() {
+    return sandbox().open;
+}
 
 const SettingsKey* findSettingsKey(std::string_view name) {
     for (const SettingsKey& key : kSettingsKeys) {
@@ -55,6 +92,7 @@ int readSetting(const SettingsKey& key) {
     // A key never written reads false, or 0 where 0 is valid; elsewhere ("life", the indices) it
     // takes the same replacement as a bad value, without a report: nothing is wrong with the store.
     // A value of the wrong type (reported by the store) reads as the key's first-start value.
+    if (const int* value = sandboxed(key.name)) return *value;
     bool written = store().has(key.name);
     if (key.isBool) return written && store().getBool(key.name, key.firstStartValue != 0);
     int stored = written ? store().getInt(key.name, key.firstStartValue) : 0;
@@ -65,11 +103,39 @@ int readSetting(const SettingsKey& key) {
 }
 
 void writeSetting(const SettingsKey& key, int value) {
+    if (sandbox().open && !isPlayersSetting(key.name)) {
+        sandbox().values[key.name] = key.isBool ? (value != 0) : std::clamp(value, key.min, key.max);
+        return;
+    }
     if (key.isBool) {
         store().setBool(key.name, value != 0);
     } else {
         store().setInt(key.name, std::clamp(value, key.min, key.max));
     }
+}
+
+namespace {
+
+// One practice record's row: its name made from the level and the step, its range the step
+// counts'. The name lives as long as the row is used.
+struct PracticeKey {
+    std::string name;
+    SettingsKey row{nullptr, false, false, 0, 0, kPracticeMaxSteps + 1};
+    PracticeKey(int level, int step) : name("practiceBest" + std::to_string(level) + "_" + std::to_string(step)) {
+        row.name = name.c_str();
+    }
+};
+
+} // namespace
+
+int practiceBest(int level, int step) {
+    return readSetting(PracticeKey(level, step).row);
+}
+
+bool recordPracticeResult(int level, int step, int result) {
+    if (result <= practiceBest(level, step)) return false;
+    writeSetting(PracticeKey(level, step).row, result);
+    return true;
 }
 
 void writeStartSettings(engine::SettingsStore& store) {

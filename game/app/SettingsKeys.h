@@ -126,6 +126,24 @@ inline void setSetting(BoolSetting key, bool value) {
     writeSetting(settingsKey(key), value ? 1 : 0);
 }
 
+/// A battle that must save nothing (practice, a replay played back): while the sandbox is open,
+/// writes of the game's keys stay in memory and reads see them; closing it forgets them, so the
+/// saved coins, unlocks, lives, bombs and shields are as they were. The sound and volume keys and
+/// the practice records still reach the store: they are the player's, not the battle's.
+void openSettingsSandbox();
+/// Whether key `name` is one of those the sandbox lets through.
+bool isPlayersSetting(std::string_view name);
+void closeSettingsSandbox();
+bool settingsSandboxed();
+
+/// The best result of practice runs of `level` from `step`: 0 never played, else 1 + the
+/// furthest step reached (the level's step count + 1 when it was won). Stored as the key
+/// "practiceBest<level>_<step>", read and written through the same range check as every key.
+constexpr int kPracticeMaxSteps = 30;
+int practiceBest(int level, int step);
+/// Raises the record to `result` when it is better; false when it was not.
+bool recordPracticeResult(int level, int step, int result);
+
 /// On a fresh store ("isInit" false) writes every first-start value in order; on every start
 /// writes "isMainScene" = false.
 void writeStartSettings(engine::SettingsStore& store);

@@ -4,8 +4,9 @@
 #include "app/GameScenes.h"
 #include "app/ResourceLists.h"
 #include "automation/AutomationSession.h"
-#include "enemies/EnemyRoster.h"
+#include "battle/MainScene.h"
 #include "data/ContentValidator.h"
+#include "enemies/EnemyRoster.h"
 #include "platform/RunOptions.h"
 #include "platform/main/RunMain.h"
 
@@ -23,6 +24,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "zqv: --spawn %s: not an enemy class (Enemy_AnimalArmature1 ... 20, ZQV_Enemy_PlaneArmature1, 4)\n",
                          options->spawn.c_str());
+            return 2;
+        }
+        if (options && options->step >= 0 && options->step >= MainScene::stepCountOf(options->level)) {
+            std::fprintf(stderr, "zqv: --step %d: level %d has steps 1 to %d\n", options->step, options->level,
+                         MainScene::stepCountOf(options->level) - 1);
             return 2;
         }
         if (options && AutomationSession::wanted(*options)) {

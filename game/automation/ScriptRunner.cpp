@@ -79,12 +79,15 @@ void ScriptRunner::stop(Verdict verdict, const std::string& message) {
         else
             std::fprintf(stderr, "zqv: %s\n", message.c_str());
     }
-    Director::instance().end();
+    if (endsGame_) Director::instance().end();
 }
 
 void ScriptRunner::onFrame() {
+    onFrameAt(Director::instance().getFrameCount());
+}
+
+void ScriptRunner::onFrameAt(uint64_t frame) {
     if (verdict_ != Verdict::Running) return;
-    uint64_t frame = Director::instance().getFrameCount();
     while (pc_ < steps_.size()) {
         if (!run(steps_[pc_], frame)) {
             // A held frame never comes: the command would wait for ever.

@@ -26,6 +26,10 @@ public:
 
     /// Runs the commands due now; once per frame, at its start.
     void onFrame();
+    /// The same on a clock of the caller's (a replay played back counts only the frames it ran).
+    void onFrameAt(uint64_t frame);
+    /// Whether a verdict ends the game (the default); a replay played in the game keeps it going.
+    void setEndsGame(bool ends) { endsGame_ = ends; }
     /// The game stopped at frame boundary `frame` (after the last frame that ran): a script that
     /// has not finished fails.
     void runEnded(uint64_t frame);
@@ -57,6 +61,7 @@ private:
     bool stepStarted_ = false;
     uint64_t stepStart_ = 0;
     float tapX_ = 0, tapY_ = 0;
+    bool endsGame_ = true;
     Verdict verdict_ = Verdict::Running;
     std::string message_;
     std::function<void(const std::string&)> echo_;

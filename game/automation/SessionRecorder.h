@@ -32,6 +32,14 @@ public:
 
     /// The first frame boundary: the date and the settings.
     void begin();
+    /// Instead of begin(): records from frame boundary `boundary` on, the waits counted from it,
+    /// without the date and the settings (a battle's recording, whose file holds them itself).
+    void startAt(uint64_t boundary) {
+        begun_ = true;
+        written_ = boundary;
+    }
+    /// The frame boundary now (the director's frame count).
+    uint64_t now() const;
     /// Call first in the frame hook: the previous frame has ended.
     void boundaryReached() { inFrame_ = false; }
     /// Call from the frame hook, after any scripted commands of this boundary ran.
@@ -56,7 +64,6 @@ private:
     };
     void add(Item item);
     void flush(uint64_t before);
-    uint64_t now() const;
 
     std::FILE* file_ = nullptr;
     std::string path_;

@@ -10,6 +10,7 @@
 #include "base/Create.h"
 #include "battle/MainScene.h"
 #include "menus/MenuLayout.h"
+#include "replay/KeepReplayButton.h"
 
 using namespace engine;
 
@@ -29,6 +30,7 @@ bool LoseLayer::init() {
     setOpacity(100);
     setSetting(IntSetting::money, scene->money);
     isReplayBGM = true;
+    KeepReplayButton::addTo(this, scene);
     return true;
 }
 

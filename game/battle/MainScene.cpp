@@ -18,6 +18,7 @@
 #include "field/Shake.h"
 #include "input/EventDispatcher.h"
 #include "player/MainRoleRoster.h"
+#include "replay/BattleSession.h"
 #include "player/MainRole_Armature.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
@@ -65,8 +66,9 @@ MainScene* MainScene::create() {
 
 bool MainScene::init() {
     if (!Layer::init()) return false;
+    BattleSession::battleStarting();
     // Every random draw of the battle comes from this seed.
-    Random::seedRandom(long(GameClock::now()));
+    const long seed = Random::seedRandom(long(GameClock::now()));
     isInPause = false;
     isInReviveLayer = false;
     isReplayBGM = false;
@@ -85,6 +87,7 @@ bool MainScene::init() {
     setUpScript();
     isInMainScene = true;
     mainS = this;
+    BattleSession::battleCreated(*this, seed);
     return true;
 }
 

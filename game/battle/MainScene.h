@@ -64,6 +64,20 @@ public:
     /// Testing aid (the script command `skip-script`, the test harnesses): the opening dialogue
     /// closes and play starts, but the script runs no further step.
     void playWithoutScript();
+    /// Practice (MainScenePractice.cpp): play from step `step` of the level's script (1 to its
+    /// last step): the counters, phase, carriers and scroll as the steps before it leave them,
+    /// the opening dialogue closed and step `step` run at once. Call right after init; false
+    /// (and nothing changes) for a step outside the script.
+    bool startPractice(int step);
+    /// The step of level `level`'s final boss (the practice chooser's "Boss"), or -1.
+    static int bossStepOf(int level);
+    /// The number of steps of level `level`'s script (0 for another number).
+    static int stepCountOf(int level);
+    /// The practice run's result so far: 1 + the furthest step run, or the step count + 1 once won.
+    int practiceResult() const;
+    /// The step a practice run started at; -1 in a normal battle.
+    int practiceStep = -1;
+
     /// `count` enemies of script code `code` where the script puts them; codes 29 to 34 are the
     /// bosses and set `boss`. enemiesLeft -= count whether or not the code makes anything.
     void switchMainEnemy(int count, int code);

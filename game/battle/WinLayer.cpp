@@ -18,6 +18,7 @@
 #include "battle/MainScene.h"
 #include "field/Shake.h"
 #include "menus/MenuLayout.h"
+#include "replay/KeepReplayButton.h"
 #include "scene/Sprite.h"
 #include "ui/ImageView.h"
 #include "ui/TextAtlas.h"
@@ -56,6 +57,7 @@ bool WinLayer::init() {
     coinLabel = MenuLayout::find<ui::TextAtlas>(layout, "baoshiNum");
     scene->addChild(this, 10001);
     isReplayBGM = true;
+    KeepReplayButton::addTo(this, scene);
 
     stamp = Sprite::create("win_S.png");
     if (stamp) {

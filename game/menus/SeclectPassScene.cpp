@@ -1,4 +1,5 @@
 #include "menus/SeclectPassScene.h"
+#include "menus/PracticeReplayButtons.h"
 
 #include "actions/Animate.h"
 #include "actions/CallFunc.h"
@@ -72,6 +73,7 @@ bool SeclectPassScene::init() {
     if (tutorialDone_) {
         MenuLayout::wire(static_cast<ui::Widget*>(buttonShengji_), this, &SeclectPassScene::buttonShengjiCallback);
         MenuLayout::onBackKey(this, [this] { onKeyReleased(); });
+        PracticeReplayButtons::addTo(this);
     } else {
         setSetting(IntSetting::daZhaoNum, 1);
         setSetting(IntSetting::hudunNum, 1);

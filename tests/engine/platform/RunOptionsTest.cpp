@@ -50,6 +50,12 @@ TEST(RunOptions, BadValuesAreRefusedWithTheirReason) {
         {{"--headless", "--screenshot", "shot.png"}, "--screenshot needs --frames N"},
         {{"--coin-stage"}, "--coin-stage needs --level and --character"},
         {{"--bogus"}, "unknown option --bogus"},
+        {{"--step", "3"}, "--step needs --level and --character"},
+        {{"--boss"}, "--boss needs --level and --character"},
+        {{"--level", "1", "--character", "1", "--step", "0"}, "--step: \"0\" is out of range (1 to 99)"},
+        {{"--level", "1", "--character", "1", "--step", "3", "--boss"},
+         "--step and --boss (practice from the boss) do not go together"},
+        {{"--level", "1", "--character", "1", "--step", "3", "--coin-stage"}, "practice (--step, --boss) cannot be combined"},
     };
     for (const RefusedCase& c : cases) {
         std::string error;
@@ -79,6 +85,21 @@ TEST(RunOptions, GoodValuesAreKept) {
     auto coin = parseArgs({"--level", "3", "--character", "2", "--coin-stage"}, error);
     ASSERT_TRUE(coin) << error;
     EXPECT_TRUE(coin->coinStage);
+    // Practice: from a step, or from the level's boss with --boss and no number (a number still
+    // names the boss fight to start).
+    auto step = parseArgs({"--level", "3", "--character", "2", "--step", "14"}, error);
+    ASSERT_TRUE(step) << error;
+    EXPECT_EQ(step->step, 14);
+    EXPECT_FALSE(step->practiceBoss);
+    auto boss = parseArgs({"--level", "3", "--character", "2", "--boss", "--mute"}, error);
+    ASSERT_TRUE(boss) << error;
+    EXPECT_TRUE(boss->practiceBoss);
+    EXPECT_EQ(boss->boss, 0);
+    EXPECT_TRUE(boss->mute);
+    auto fight = parseArgs({"--level", "3", "--character", "2", "--boss", "5"}, error);
+    ASSERT_TRUE(fight) << error;
+    EXPECT_EQ(fight->boss, 5);
+    EXPECT_FALSE(fight->practiceBoss);
 
     // Headless runs that end by themselves may take their screenshot at the end.
     for (const std::vector<std::string>& args :
