@@ -18,6 +18,8 @@
 #include "automation/DumpValue.h"
 #include "base/Create.h"
 #include "cache/AnimationCache.h"
+#include "menus/DailyLadder.h"
+#include "menus/ReceivingDaily.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "ui/ImageView.h"
@@ -71,6 +73,7 @@ bool SeclectPassScene::init() {
     tutorialDone_ = getSetting(BoolSetting::isGuide);
     if (tutorialDone_) {
         MenuLayout::wire(static_cast<ui::Widget*>(buttonShengji_), this, &SeclectPassScene::buttonShengjiCallback);
+        if (ReceivingDaily* daily = ReceivingDaily::create(this)) addChild(daily, 1000);
         MenuLayout::onBackKey(this, [this] { onKeyReleased(); });
     } else {
         setSetting(IntSetting::daZhaoNum, 1);
@@ -255,6 +258,11 @@ void SeclectPassScene::setAllButtonEnable(bool enable) {
     }
     if (buttonShengji_) buttonShengji_->setTouchEnabled(enable);
     if (buttonPlay_) buttonPlay_->setTouchEnabled(enable);
+}
+
+void SeclectPassScene::onGetPerAward(int day) {
+    DailyLadder::grant(day);
+    initMoney();
 }
 
 void SeclectPassScene::guideFirstVisit(float) {
