@@ -103,14 +103,11 @@ void ReceivingDaily::OnLingQu(Ref*) {
 
 void ReceivingDaily::getCallback() {
     if (claimed_) return;
-    // The date again at the moment of the claim: past midnight, or with the clock moved while the
-    // panel was open, the ladder follows the day the reward is saved for, and a day whose reward
-    // was already taken (or a clock set back) grants nothing.
+    // The date again at the moment of the claim: with the clock set back while the panel was
+    // open, to the day of the last taking or before it, nothing is granted (one reward a day).
     DailyLadder::Date today = DailyLadder::today();
-    DailyLadder::Check check = DailyLadder::check(DailyLadder::lastTaken(), today);
-    if (check.resetStreak) setSetting(IntSetting::continueDays, 0);
-    if (check.offer) {
-        dayIndex_ = DailyLadder::nextRung(getSetting(IntSetting::continueDays));
+    DailyLadder::Date last = DailyLadder::lastTaken();
+    if (!last.isSet() || last < today) {
         if (SeclectPassScene* map = map_.get())
             map->onGetPerAward(dayIndex_);
         else
