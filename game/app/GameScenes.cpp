@@ -22,6 +22,7 @@
 #include "menus/FirstScene.h"
 #include "menus/InsetScene.h"
 #include "menus/MenuDump.h"
+#include "menus/PintuScene.h"
 #include "menus/SeclectPassScene.h"
 #include "menus/WinInsetScene.h"
 #include "field/FieldDump.h"
@@ -46,6 +47,7 @@ void registerGameScenes() {
     SceneFlow::registerScene(SceneId::Main, [](int) { return MainScene::scene(); });
     SceneFlow::registerScene(SceneId::Guide, [](int) { return GuideScene::scene(); });
     SceneFlow::registerScene(SceneId::SeclectBear, [](int) { return SeclectBearScene::scene(); });
+    SceneFlow::registerScene(SceneId::Pintu, [](int) { return PintuScene::scene(); });
     SceneFlow::registerScene(SceneId::Growup,
                              [](int forBattle) { return GrowupScene::scene(forBattle == 1 ? mainS.get() : nullptr); });
     EnemyDump::install();

@@ -1,6 +1,8 @@
 // Run-time values that outlive a scene.
 #pragma once
 
+#include "base/WeakPtr.h"
+
 namespace engine {
 class Node;
 }
@@ -18,8 +20,8 @@ public:
 
     /// Resource-loading passes run so far in this process.
     int loadCount = 0;
-    /// The daily-reward layer currently shown, or null.
-    ReceivingDaily* dailyLayer = nullptr;
+    /// The daily-reward layer of the level map on screen (null once that map is gone).
+    engine::WeakPtr<ReceivingDaily> dailyLayer;
 
 private:
     Global() = default;

@@ -14,6 +14,7 @@
 #include "director/Director.h"
 #include "director/TransitionScene.h"
 #include "enemies/bosses/Boss_Armature.h"
+#include "menus/ReceivingDaily.h"
 #include "player/MainRoleBullet.h"
 #include "player/MainRoleBullet_laser.h"
 #include "player/MainRole_Armature.h"
@@ -125,7 +126,7 @@ DumpValue flagsSection() {
 DumpValue globalSection() {
     DumpValue out = DumpValue::object();
     out.set("loadCount", i(Global::instance()->loadCount));
-    out.set("dailyLayer", b(Global::instance()->dailyLayer != nullptr));
+    out.set("dailyLayer", b(bool(Global::instance()->dailyLayer)));
     return out;
 }
 

@@ -1,5 +1,5 @@
-// The menus' own state in state dumps ("menu": the shown level, the locks, the arrow, ...), so
-// scripts can drive and check them.
+// The menus' own state in state dumps ("menu": the shown level, the locks, the arrow, the daily
+// reward panel, the collection's pieces, ...), so scripts can drive and check them.
 #pragma once
 
 class MenuDump {

@@ -19,6 +19,8 @@
 #include "automation/DumpValue.h"
 #include "base/Create.h"
 #include "cache/AnimationCache.h"
+#include "menus/DailyLadder.h"
+#include "menus/ReceivingDaily.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "ui/ImageView.h"
@@ -72,8 +74,9 @@ bool SeclectPassScene::init() {
     tutorialDone_ = getSetting(BoolSetting::isGuide);
     if (tutorialDone_) {
         MenuLayout::wire(static_cast<ui::Widget*>(buttonShengji_), this, &SeclectPassScene::buttonShengjiCallback);
-        MenuLayout::onBackKey(this, [this] { onKeyReleased(); });
         PracticeReplayButtons::addTo(this);
+        if (ReceivingDaily* daily = ReceivingDaily::create(this)) addChild(daily, 1000);
+        MenuLayout::onBackKey(this, [this] { onKeyReleased(); });
     } else {
         setSetting(IntSetting::daZhaoNum, 1);
         setSetting(IntSetting::hudunNum, 1);
@@ -258,6 +261,15 @@ void SeclectPassScene::setAllButtonEnable(bool enable) {
     }
     if (buttonShengji_) buttonShengji_->setTouchEnabled(enable);
     if (buttonPlay_) buttonPlay_->setTouchEnabled(enable);
+    // The practice and replay buttons, once the tutorial has added them
+    for (const char* name : {"Button_practice", "Button_replays"}) {
+        if (auto* button = dynamic_cast<ui::Button*>(getChildByName(name))) button->setTouchEnabled(enable);
+    }
+}
+
+void SeclectPassScene::onGetPerAward(int day) {
+    DailyLadder::grant(day);
+    initMoney();
 }
 
 void SeclectPassScene::guideFirstVisit(float) {

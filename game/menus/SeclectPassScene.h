@@ -49,6 +49,8 @@ public:
     void onKeyReleased();
     /// Touch on or off for the six level buttons, the upgrade button and the play button.
     void setAllButtonEnable(bool enable);
+    /// Grants daily reward rung `day` (1..7) and shows the coins again.
+    void onGetPerAward(int day);
 
     int selectedLevel() const { return selectedLevel_; }
     int shownLevel() const { return shownLevel_; }

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Practice and kept replays end to end:
+# Every run is on the day whose reward the setup marks as taken, so no daily panel covers the map
+# (the runs that open on the map come to it from the title, once the script has set that day).
 # 0. the map's practice chooser starts level 1 at its boss; given up, it keeps the record only;
 # 1. a practice of level 1 from its last step (the closing coin stage), steered by touch and
 #    keys, won; its replay kept from the win overlay; back on the map the save has the same coins
@@ -29,11 +31,20 @@ set isInit bool true
 set isGuide bool true
 set money int 500
 set nextPassIndex int 1
+set year int 2026
+set month int 3
+set day int 10
+set continue int 1
+set isInset bool true
 EOF
 "$zqv" --headless --mute --scene SeclectPassScene --data-dir "$data" --script setup.zqs || fail "the setup run failed"
 
 # The chooser on the map: level 1's boss, through character selection, given up at once.
 cat >chooser.zqs <<'EOF'
+date 2026 3 10
+wait-until scene.class == FirstScene 600
+wait-until scene.inTransition == false 600
+tap-widget Button_start
 wait-until scene.class == SeclectPassScene 600
 wait-until scene.inTransition == false 600
 tap-widget Button_practice
@@ -55,9 +66,10 @@ wait-until scene.class == SeclectPassScene 600
 expect settings.practiceBest1_14 == 15
 expect settings.money == 500
 EOF
-"$zqv" --headless --mute --scene SeclectPassScene --data-dir "$data" --script chooser.zqs || fail "the chooser run failed"
+"$zqv" --headless --mute --scene FirstScene --data-dir "$data" --script chooser.zqs || fail "the chooser run failed"
 
 cat >practice.zqs <<'EOF'
+date 2026 3 10
 seed 7
 wait-until scene.class == MainScene 600
 expect battle.practice.step == 15
@@ -93,6 +105,10 @@ touch -d '2000-01-01 00:00:02' "$data/replays/replay-20000101-1.zqr"
 touch -d '2000-01-01 00:00:01' "$data/replays/replay-20000101-2.zqr"
 
 cat >watch.zqs <<'EOF'
+date 2026 3 10
+wait-until scene.class == FirstScene 600
+wait-until scene.inTransition == false 600
+tap-widget Button_start
 wait-until scene.class == SeclectPassScene 600
 tap-widget Button_replays
 wait 2
@@ -124,7 +140,7 @@ wait-until scene.class == SeclectPassScene 300
 expect settings.money == 500
 expect settings.nextPassIndex == 1
 EOF
-"$zqv" --headless --mute --scene SeclectPassScene --data-dir "$data" --script watch.zqs || fail "the playback run failed"
+"$zqv" --headless --mute --scene FirstScene --data-dir "$data" --script watch.zqs || fail "the playback run failed"
 
 python3 - "$kept" <<'EOF' || exit 1
 import json, sys

@@ -12,6 +12,7 @@
 #include "app/SceneFlow.h"
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
+#include "base/GameClock.h"
 #include "base/Random.h"
 #include "battle/MainScene.h"
 #include "director/Director.h"
@@ -50,6 +51,7 @@ protected:
         engine::Director::instance().reset();
         engine::AudioEngine::shared().setBackend(nullptr);
         engine::Random::forceSeed(std::nullopt);
+        engine::GameClock::clearFixed();
         JavaBridge::install(nullptr);
         engine::SettingsStore::shared().close();
         std::string cmd = "rm -rf '" + dataDir_ + "'";

@@ -6,6 +6,8 @@
 #include "base/Log.h"
 #include "menus/FirstScene.h"
 #include "menus/InsetScene.h"
+#include "menus/PintuScene.h"
+#include "menus/ReceivingDaily.h"
 #include "menus/SeclectPassScene.h"
 #include "menus/WinInsetScene.h"
 
@@ -59,11 +61,18 @@ TEST_F(MenuContentTest, EveryMenuSceneFindsAllItsContent) {
          },
          SeclectPassScene::scene,
          [] {
+             step(30); // the daily panel's highlight runs its frames
+             tap(ReceivingDaily::kClaimButton);
              for (int level = 6; level >= 1; --level) tap("Button_pass" + std::to_string(level));
              step(30);
          }},
         {"opening story", [] {}, InsetScene::scene, [] { step(1000); }},
         {"closing story", [] {}, WinInsetScene::scene, [] { step(700); }},
+        {"picture collection", [] { settings().setInt("animalInt", 153); }, PintuScene::scene,
+         [] {
+             tap("Button_box");
+             step(200);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

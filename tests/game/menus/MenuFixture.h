@@ -20,6 +20,14 @@ protected:
         settings().setBool("sound", true);
     }
 
+    /// Today's daily reward already taken (the date fixed to that day), so the level map opens
+    /// without its daily panel.
+    static void dailyRewardTakenToday() {
+        engine::GameClock::setFixedDate(2026, 3, 10);
+        settings().setInt("year", 2026);
+        settings().setInt("month", 3);
+        settings().setInt("day", 10);
+    }
     /// Runs `scene` and steps one frame so it has entered.
     static void run(engine::Scene* scene) {
         engine::Director::instance().runWithScene(scene);

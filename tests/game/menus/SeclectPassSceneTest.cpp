@@ -20,6 +20,7 @@ protected:
         settings().setInt("nextPassIndex", unlocked);
         settings().setInt("selectPassIndex", selected);
         Global::instance()->loadCount = 3;
+        dailyRewardTakenToday();
         run(SeclectPassScene::scene());
         return layer<SeclectPassScene>();
     }
