@@ -285,8 +285,13 @@ MainScene* StateDump::runningBattle() {
 }
 
 DumpValue StateDump::battle(const MainScene& scene, std::string_view part) {
-    std::unordered_set<const Node*> live = liveNodes(scene);
     DumpValue out = DumpValue::object();
+    if (DumpRegistry::writesBattleSection(part)) {
+        // A section a writer adds: that writer alone.
+        DumpRegistry::writeBattle(scene, out, part);
+        return out;
+    }
+    std::unordered_set<const Node*> live = liveNodes(scene);
     out.set("class", s(scene.className()));
     out.set("passIndex", i(scene.passIndex));
     out.set("bearIndex", i(scene.bearIndex));
@@ -364,7 +369,7 @@ DumpValue StateDump::battle(const MainScene& scene, std::string_view part) {
                                                                                 : DumpValue());
     out.set("hud", std::move(hud));
     if (part.empty() || part == "lists") addLists(scene, out);
-    DumpRegistry::writeBattle(scene, out);
+    DumpRegistry::writeBattle(scene, out, part);
     if (part.empty() || part == "mainRole")
         out.set("mainRole", scene.mainRole && live.count(scene.mainRole) ? mainRole(*scene.mainRole) : DumpValue());
     return out;

@@ -42,8 +42,8 @@ public:
     /// The battle being played: mainS when the running scene (or the transition into it) holds it.
     static MainScene* runningBattle();
 
-    /// `part` (empty: everything) names the one field a check reads: the actor lists and the
-    /// main role, the costly parts, are then left out unless it is theirs.
+    /// `part` (empty: everything) names the one field a check reads: the actor lists, the main
+    /// role and the sections of registered writers are then left out unless it is theirs.
     static DumpValue battle(const MainScene& scene, std::string_view part = {});
     /// `node` and the nodes below it, `depth` levels of them (0: all). A node whose children are
     /// cut off counts them in "childrenLeftOut" and all the nodes below it in "nodesLeftOut";
