@@ -4,10 +4,11 @@
 // into the headless picture by the software renderer the headless backend screenshots with (the
 // end-to-end runs themselves draw nothing). Seeded by the script, the date fixed, sound off.
 // Counters: frames stepped, frames drawn, frames per second, and the ratio to real time (60 fps).
-// Args: the level, 1-6. One iteration each (level 6 is over two minutes of game time).
+// Args: the level, 1-6, and whether frames are drawn (0: the logic and the script alone, as the
+// end-to-end runs). One iteration each (level 6 is over half an hour of game time).
 //
 // Instruction counts that do not depend on the machine's load:
-//   valgrind --tool=callgrind --toggle-collect='*runWholeLevel*' zqv_bench --benchmark_filter='BM_WholeLevel/3'
+//   valgrind --tool=callgrind --toggle-collect='*runWholeLevel*' zqv_bench --benchmark_filter='BM_WholeLevel/level:3/drawn:1'
 #include "BenchKeep.h"
 #include "app/GameApplication.h"
 #include "app/GameScenes.h"
@@ -98,6 +99,7 @@ ZQV_BENCH_KEEP LevelRun runWholeLevel(CountingBackend& backend, AutomationSessio
 
 void BM_WholeLevel(benchmark::State& state) {
     const int level = int(state.range(0));
+    const bool drawn = state.range(1) != 0;
     LevelRun last;
     double seconds = 0;
     for (auto _ : state) {
@@ -133,7 +135,7 @@ void BM_WholeLevel(benchmark::State& state) {
         Director::instance().setWaitForBackgroundWork(true);
         ui::FocusNavigator::install();
         CountingBackend backend(std::move(picture));
-        backend.setDrawFrames(true);
+        backend.setDrawFrames(drawn);
 
         auto start = std::chrono::steady_clock::now();
         last = runWholeLevel(backend, *session);
@@ -154,6 +156,11 @@ void BM_WholeLevel(benchmark::State& state) {
     state.counters["fps"] = seconds > 0 ? double(last.frames) / seconds : 0;
     state.counters["xRealTime"] = seconds > 0 ? double(last.frames) / double(FrameClock::kFramesPerSecond) / seconds : 0;
 }
-BENCHMARK(BM_WholeLevel)->DenseRange(1, 6)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_WholeLevel)
+    ->ArgNames({"level", "drawn"})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 6, 1), {1, 0}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 // DumpRegistry: the writers, in the order they were added.
 #include "automation/DumpRegistry.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -42,9 +43,9 @@ void DumpRegistry::addBattleFields(Writer writer, std::string section) {
 }
 
 bool DumpRegistry::writesBattleSection(std::string_view section) {
-    for (const BattleWriter& writer : battleWriters())
-        if (!section.empty() && writer.section == section) return true;
-    return false;
+    if (section.empty()) return false;
+    return std::any_of(battleWriters().begin(), battleWriters().end(),
+                       [section](const BattleWriter& writer) { return writer.section == section; });
 }
 
 void DumpRegistry::addSceneFields(Writer writer) {
