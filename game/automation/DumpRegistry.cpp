@@ -1,6 +1,7 @@
 // DumpRegistry: the writers, in the order they were added.
 #include "automation/DumpRegistry.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -20,8 +21,13 @@ std::vector<DumpRegistry::Writer>& sceneWriters() {
     return writers;
 }
 
-std::vector<DumpRegistry::Writer>& battleWriters() {
-    static std::vector<DumpRegistry::Writer> writers;
+struct BattleWriter {
+    DumpRegistry::Writer write;
+    std::string section; ///< the one field it writes; empty: any
+};
+
+std::vector<BattleWriter>& battleWriters() {
+    static std::vector<BattleWriter> writers;
     return writers;
 }
 } // namespace
@@ -32,8 +38,14 @@ void DumpRegistry::addActorFields(Writer writer) {
 void DumpRegistry::addMainRoleFields(Writer writer) {
     mainRoleWriters().push_back(std::move(writer));
 }
-void DumpRegistry::addBattleFields(Writer writer) {
-    battleWriters().push_back(std::move(writer));
+void DumpRegistry::addBattleFields(Writer writer, std::string section) {
+    battleWriters().push_back({std::move(writer), std::move(section)});
+}
+
+bool DumpRegistry::writesBattleSection(std::string_view section) {
+    if (section.empty()) return false;
+    return std::any_of(battleWriters().begin(), battleWriters().end(),
+                       [section](const BattleWriter& writer) { return writer.section == section; });
 }
 
 void DumpRegistry::addSceneFields(Writer writer) {
@@ -52,8 +64,9 @@ void DumpRegistry::writeScene(const engine::Node& node, DumpValue& fields) {
     for (const Writer& writer : sceneWriters()) writer(node, fields);
 }
 
-void DumpRegistry::writeBattle(const engine::Node& node, DumpValue& fields) {
-    for (const Writer& writer : battleWriters()) writer(node, fields);
+void DumpRegistry::writeBattle(const engine::Node& node, DumpValue& fields, std::string_view section) {
+    for (const BattleWriter& writer : battleWriters())
+        if (section.empty() || writer.section.empty() || writer.section == section) writer.write(node, fields);
 }
 
 void DumpRegistry::clear() {

@@ -11,6 +11,8 @@
 #include "automation/DumpValue.h"
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace engine {
 class Node;
@@ -27,13 +29,18 @@ public:
     /// Adds `writer` for the running scene's layer (a menu's state: "menu" in the dump).
     static void addSceneFields(Writer writer);
     /// Adds `writer` for the battle scene itself (sections of its own beside the lists).
-    static void addBattleFields(Writer writer);
+    /// `section` names the one field it adds, if it adds one only: a check that reads another
+    /// field of the battle then skips it.
+    static void addBattleFields(Writer writer, std::string section = {});
+    /// Whether a writer added with this `section` writes it.
+    static bool writesBattleSection(std::string_view section);
 
     /// Runs the registered writers on `node`.
     static void writeActor(const engine::Node& node, DumpValue& fields);
     static void writeMainRole(const engine::Node& node, DumpValue& fields);
     static void writeScene(const engine::Node& node, DumpValue& fields);
-    static void writeBattle(const engine::Node& node, DumpValue& fields);
+    /// The battle's writers; with `section` only those that may write it.
+    static void writeBattle(const engine::Node& node, DumpValue& fields, std::string_view section = {});
 
     /// Forgets every writer (tests).
     static void clear();

@@ -249,7 +249,7 @@ bool ScriptRunner::run(const ScriptStep& step, uint64_t frame) {
     }
     case Op::Expect:
     case Op::WaitUntil: {
-        DumpCheck::Result result = step.check.evaluate(StateDump::capture());
+        DumpCheck::Result result = step.check.evaluate(StateDump::captureFor(step.check.path()));
         bool waiting = step.op == Op::WaitUntil && elapsed < uint64_t(step.number);
         switch (result.outcome) {
         case DumpCheck::Outcome::Held:

@@ -297,9 +297,14 @@ MainScene* StateDump::runningBattle() {
     return nullptr;
 }
 
-DumpValue StateDump::battle(const MainScene& scene) {
-    std::unordered_set<const Node*> live = liveNodes(scene);
+DumpValue StateDump::battle(const MainScene& scene, std::string_view part) {
     DumpValue out = DumpValue::object();
+    if (DumpRegistry::writesBattleSection(part)) {
+        // A section a writer adds: that writer alone.
+        DumpRegistry::writeBattle(scene, out, part);
+        return out;
+    }
+    std::unordered_set<const Node*> live = liveNodes(scene);
     out.set("class", s(scene.className()));
     out.set("passIndex", i(scene.passIndex));
     out.set("bearIndex", i(scene.bearIndex));
@@ -376,9 +381,10 @@ DumpValue StateDump::battle(const MainScene& scene) {
     hud.set("face", scene.face && live.count(scene.face) && scene.faceAnimation ? s(scene.faceAnimation->getCurrentMovementID())
                                                                                 : DumpValue());
     out.set("hud", std::move(hud));
-    addLists(scene, out);
-    DumpRegistry::writeBattle(scene, out);
-    out.set("mainRole", scene.mainRole && live.count(scene.mainRole) ? mainRole(*scene.mainRole) : DumpValue());
+    if (part.empty() || part == "lists") addLists(scene, out);
+    DumpRegistry::writeBattle(scene, out, part);
+    if (part.empty() || part == "mainRole")
+        out.set("mainRole", scene.mainRole && live.count(scene.mainRole) ? mainRole(*scene.mainRole) : DumpValue());
     return out;
 }
 
@@ -417,31 +423,58 @@ DumpValue StateDump::nodeTree(const Node& node, int depth, long long* leftOut) {
     return out;
 }
 
+namespace {
+
+constexpr std::string_view kSections[] = {"frame",     "paused",           "overlay", "scene",  "flags",
+                                          "global",    "settings",         "audio",   "battle", "menu",
+                                          "treeDepth", "treeNodesLeftOut", "tree"};
+
+} // namespace
+
+DumpValue StateDump::captureFor(std::string_view path) {
+    const size_t dot = path.find('.');
+    std::string_view first = path.substr(0, dot);
+    if (std::find(std::begin(kSections), std::end(kSections), first) == std::end(kSections)) return capture();
+    std::string_view rest = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+    return capture(Options{}, first, first == "battle" ? rest.substr(0, rest.find('.')) : std::string_view());
+}
+
 DumpValue StateDump::capture(const Options& options) {
+    return capture(options, {}, {});
+}
+
+DumpValue StateDump::capture(const Options& options, std::string_view section, std::string_view part) {
     engine::Director& director = engine::Director::instance();
+    auto wants = [section](std::string_view key) { return section.empty() || section == key; };
     DumpValue out = DumpValue::object();
-    out.set("frame", i(static_cast<long long>(director.getFrameCount())));
-    out.set("paused", b(director.isPaused()));
-    out.set("overlay", overlaySection());
-    out.set("scene", sceneSection());
-    out.set("flags", flagsSection());
-    out.set("global", globalSection());
-    out.set("settings", settingsSection());
-    out.set("audio", audioSection());
-    MainScene* running = runningBattle();
-    out.set("battle", running ? battle(*running) : DumpValue());
+    if (wants("frame")) out.set("frame", i(static_cast<long long>(director.getFrameCount())));
+    if (wants("paused")) out.set("paused", b(director.isPaused()));
+    if (wants("overlay")) out.set("overlay", overlaySection());
+    if (wants("scene")) out.set("scene", sceneSection());
+    if (wants("flags")) out.set("flags", flagsSection());
+    if (wants("global")) out.set("global", globalSection());
+    if (wants("settings")) out.set("settings", settingsSection());
+    if (wants("audio")) out.set("audio", audioSection());
+    if (wants("battle")) {
+        MainScene* running = runningBattle();
+        out.set("battle", running ? battle(*running, part) : DumpValue());
+    }
     engine::Scene* scene = director.getRunningScene();
     if (auto* t = dynamic_cast<engine::TransitionScene*>(scene)) scene = t->getInScene();
-    // The running menu's own fields (null when no writer knows its layer).
-    DumpValue menu = DumpValue::object();
-    if (scene && scene->getChildrenCount() > 0) DumpRegistry::writeScene(*scene->getChildren().front(), menu);
-    out.set("menu", menu.size() > 0 ? std::move(menu) : DumpValue());
-    // The cut (null: none) and what it left out come before the tree they describe.
-    long long leftOut = 0;
-    DumpValue tree = scene ? nodeTree(*scene, options.treeDepth, &leftOut) : DumpValue();
-    out.set("treeDepth", options.treeDepth > 0 ? i(options.treeDepth) : DumpValue());
-    out.set("treeNodesLeftOut", i(leftOut));
-    out.set("tree", std::move(tree));
+    if (wants("menu")) {
+        // The running menu's own fields (null when no writer knows its layer).
+        DumpValue menu = DumpValue::object();
+        if (scene && scene->getChildrenCount() > 0) DumpRegistry::writeScene(*scene->getChildren().front(), menu);
+        out.set("menu", menu.size() > 0 ? std::move(menu) : DumpValue());
+    }
+    if (wants("treeDepth") || wants("treeNodesLeftOut") || wants("tree")) {
+        // The cut (null: none) and what it left out come before the tree they describe.
+        long long leftOut = 0;
+        DumpValue tree = scene ? nodeTree(*scene, options.treeDepth, &leftOut) : DumpValue();
+        out.set("treeDepth", options.treeDepth > 0 ? i(options.treeDepth) : DumpValue());
+        out.set("treeNodesLeftOut", i(leftOut));
+        out.set("tree", std::move(tree));
+    }
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include "automation/DumpValue.h"
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Node;
@@ -29,6 +30,9 @@ public:
 
     /// The whole state now.
     static DumpValue capture() { return capture(Options{}); }
+    /// Just what a check of `path` reads (a check reads one path): the section the path starts in,
+    /// or every section when the path's first part names none.
+    static DumpValue captureFor(std::string_view path);
     static DumpValue capture(const Options& options);
     /// Writes `dump` as JSON to `path` (created or truncated); false with `error`.
     static bool writeFile(const DumpValue& dump, const std::string& path, std::string& error);
@@ -39,7 +43,9 @@ public:
     /// The battle being played: mainS when the running scene (or the transition into it) holds it.
     static MainScene* runningBattle();
 
-    static DumpValue battle(const MainScene& scene);
+    /// `part` (empty: everything) names the one field a check reads: the actor lists, the main
+    /// role and the sections of registered writers are then left out unless it is theirs.
+    static DumpValue battle(const MainScene& scene, std::string_view part = {});
     /// `node` and the nodes below it, `depth` levels of them (0: all). A node whose children are
     /// cut off counts them in "childrenLeftOut" and all the nodes below it in "nodesLeftOut";
     /// `leftOut` (when given) adds up the latter.
@@ -47,4 +53,9 @@ public:
     /// The fields every dumped node has: class, position, visible, rotation, scale, opacity, and
     /// the damage of a node that deals one (the player's bullets and beam).
     static void addNodeFields(const engine::Node& node, DumpValue& out);
+
+private:
+    /// The section named `section` only ("battle", "settings", "tree" with its cut, ...; empty:
+    /// all), and of the battle what a path into its `part` reads.
+    static DumpValue capture(const Options& options, std::string_view section, std::string_view part);
 };

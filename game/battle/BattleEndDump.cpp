@@ -53,5 +53,5 @@ void writeBattle(const Node& node, DumpValue& out) {
 } // namespace
 
 void BattleEndDump::install() {
-    DumpRegistry::addBattleFields(writeBattle);
+    DumpRegistry::addBattleFields(writeBattle, "end");
 }

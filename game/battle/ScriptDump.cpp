@@ -40,5 +40,5 @@ void writeScript(const Node& node, DumpValue& out) {
 } // namespace
 
 void ScriptDump::install() {
-    DumpRegistry::addBattleFields(writeScript);
+    DumpRegistry::addBattleFields(writeScript, "script");
 }

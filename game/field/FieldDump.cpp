@@ -137,5 +137,5 @@ void writeBattle(const Node& node, DumpValue& out) {
 
 void FieldDump::install() {
     DumpRegistry::addActorFields(writeFieldObject);
-    DumpRegistry::addBattleFields(writeBattle);
+    DumpRegistry::addBattleFields(writeBattle, "field");
 }

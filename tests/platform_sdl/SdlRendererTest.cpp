@@ -28,34 +28,38 @@ struct TransformCase {
     bool flipX, flipY;
     float parentScaleX, parentScaleY;
     Path path;
+    int w, h; ///< the picture's size
 };
 
 // Every case is checked against the picture mapped back through the node's own inverse
 // transform, so a wrong direction, centre, mirror or path shows as mismatching pixels.
 const TransformCase kTransformCases[] = {
-    {"plain", 0, 1, 1, false, false, 1, 1, Path::Copy},
-    {"scaled", 0, 2.5f, 1.5f, false, false, 1, 1, Path::Copy},
-    {"flippedX", 0, 1, 1, true, false, 1, 1, Path::Variant},
-    {"flippedY", 0, 1, 1, false, true, 1, 1, Path::Variant},
-    {"negativeScale", 0, -1.5f, 1.5f, false, false, 1, 1, Path::Variant},
-    {"quarterTurn", 90, 1, 1, false, false, 1, 1, Path::Variant},
-    {"halfTurn", 180, 1, 1, false, false, 1, 1, Path::Variant},
-    {"threeQuarterTurn", 270, 2, 2, false, false, 1, 1, Path::Variant},
-    {"minusQuarterFlipped", -90, 1, 1, true, false, 1, 1, Path::Variant},
-    {"thirtyDegrees", 30, 1, 1, false, false, 1, 1, Path::Variant},
-    {"fortyFiveScaled", 45, 2, 2, false, false, 1, 1, Path::Variant},
-    {"twoHundredFlipped", 200, 1.5f, 1.5f, false, true, 1, 1, Path::Variant},
-    {"nonUniformUnderRotation", 30, 2, 1, false, false, 1, 1, Path::Geometry},
-    {"shearFromParent", 30, 1, 1, false, false, 2, 1, Path::Geometry},
+    {"plain", 0, 1, 1, false, false, 1, 1, Path::Copy, 40, 20},
+    {"scaled", 0, 2.5f, 1.5f, false, false, 1, 1, Path::Copy, 40, 20},
+    {"flippedX", 0, 1, 1, true, false, 1, 1, Path::Variant, 40, 20},
+    {"flippedY", 0, 1, 1, false, true, 1, 1, Path::Variant, 40, 20},
+    {"negativeScale", 0, -1.5f, 1.5f, false, false, 1, 1, Path::Variant, 40, 20},
+    {"quarterTurn", 90, 1, 1, false, false, 1, 1, Path::Variant, 40, 20},
+    {"halfTurn", 180, 1, 1, false, false, 1, 1, Path::Variant, 40, 20},
+    {"threeQuarterTurn", 270, 2, 2, false, false, 1, 1, Path::Variant, 40, 20},
+    {"minusQuarterFlipped", -90, 1, 1, true, false, 1, 1, Path::Variant, 40, 20},
+    {"thirtyDegrees", 30, 1, 1, false, false, 1, 1, Path::Variant, 40, 20},
+    {"fortyFiveScaled", 45, 2, 2, false, false, 1, 1, Path::Variant, 40, 20},
+    {"twoHundredFlipped", 200, 1.5f, 1.5f, false, true, 1, 1, Path::Variant, 40, 20},
+    {"nonUniformUnderRotation", 30, 2, 1, false, false, 1, 1, Path::Geometry, 40, 20},
+    {"shearFromParent", 30, 1, 1, false, false, 2, 1, Path::Geometry, 40, 20},
+    // Too big to keep turned copies of: mapped through the compositor.
+    {"bigThirtyDegrees", 30, 1.5f, 1.5f, false, false, 1, 1, Path::Rotated, 160, 80},
+    {"bigTwoHundredMirrored", 200, 1, 1, true, false, 1, 1, Path::Rotated, 100, 70},
 };
 
 using RenderTest = sdltest::SdlRenderTest;
 
 class SpriteTransformTest : public sdltest::SdlRenderTest, public ::testing::WithParamInterface<TransformCase> {};
 
-// Reference colour of picture pixel (px, py) of the 40 x 20 quadrant picture; -1 near an edge.
-int quadrant(float px, float py) {
-    const float w = 40, h = 20, margin = 1.6f;
+// Reference colour of picture pixel (px, py) of the w x h quadrant picture; -1 near an edge.
+int quadrant(float px, float py, float w, float h) {
+    const float margin = 1.6f;
     if (px < -margin || py < -margin || px > w + margin || py > h + margin) return 0; // background
     if (px < margin || py < margin || px > w - margin || py > h - margin) return -1;
     if (std::abs(px - w / 2) < margin || std::abs(py - h / 2) < margin) return -1;
@@ -73,7 +77,7 @@ int classify(Color4B c) {
 
 TEST_P(SpriteTransformTest, MatchesThePictureMappedThroughTheNode) {
     const TransformCase& c = GetParam();
-    Texture* texture = TextureCache::shared().addImage(writeQuadrantPng(40, 20));
+    Texture* texture = TextureCache::shared().addImage(writeQuadrantPng(c.w, c.h));
     ASSERT_TRUE(texture);
     Node* parent = Node::create();
     parent->setPosition(240, 400);
@@ -89,8 +93,8 @@ TEST_P(SpriteTransformTest, MatchesThePictureMappedThroughTheNode) {
 
     const auto& paths = renderer_->pathCounts();
     int taken[] = {paths.copies, paths.variants, paths.rotated, paths.geometry};
-    EXPECT_EQ(taken[int(c.path)], 1) << "copies " << paths.copies << " variants " << paths.variants << " rotated " << paths.rotated
-                                     << " geometry " << paths.geometry;
+    EXPECT_EQ(taken[int(c.path)], 1) << "copies " << paths.copies << " variants " << paths.variants << " rotated "
+                                     << paths.rotated << " geometry " << paths.geometry;
 
     AffineTransform toPicture = sprite->getNodeToWorldTransform().inverted();
     // The first frame draws through SDL; from the second on, prepared copies may take over.
@@ -101,8 +105,8 @@ TEST_P(SpriteTransformTest, MatchesThePictureMappedThroughTheNode) {
         for (int y = 250; y < 550; y += 3) {
             for (int x = 90; x < 390; x += 3) {
                 Vec2 local = toPicture.apply({float(x) + 0.5f, float(y) + 0.5f});
-                float px = c.flipX ? 40 - local.x : local.x, py = c.flipY ? local.y : 20 - local.y;
-                int expected = quadrant(px, py);
+                float px = c.flipX ? float(c.w) - local.x : local.x, py = c.flipY ? local.y : float(c.h) - local.y;
+                int expected = quadrant(px, py, float(c.w), float(c.h));
                 if (expected < 0) continue;
                 ++checked;
                 Color4B got = at(float(x) + 0.5f, float(y) + 0.5f);
@@ -153,8 +157,10 @@ TEST_F(RenderTest, BakedTintLooksLikeModulation) {
         Color3B color;
         uint8_t opacity;
     };
-    const Look looks[] = {{{100, 100}, 0, {255, 128, 0}, 255}, {{300, 100}, 0, {255, 255, 255}, 77},
-                          {{100, 300}, 90, {10, 200, 250}, 200}, {{300, 300}, 33, {255, 255, 255}, 128}};
+    const Look looks[] = {{{100, 100}, 0, {255, 128, 0}, 255},
+                          {{300, 100}, 0, {255, 255, 255}, 77},
+                          {{100, 300}, 90, {10, 200, 250}, 200},
+                          {{300, 300}, 33, {255, 255, 255}, 128}};
     for (const Look& l : looks) {
         Sprite* s = Sprite::createWithTexture(texture);
         s->setPosition(l.at);
@@ -330,7 +336,9 @@ TEST_F(RenderTest, UndecodablePictureDrawsACheckerAndSaysSoOnce) {
     Texture* texture = TextureCache::shared().addImage("zqv_broken.png");
     ASSERT_TRUE(texture);
     int errors = 0;
-    setLogSink([&](LogLevel level, std::string_view text) { errors += level == LogLevel::Error && text.find("zqv_broken.png") != text.npos; });
+    setLogSink([&](LogLevel level, std::string_view text) {
+        errors += level == LogLevel::Error && text.find("zqv_broken.png") != text.npos;
+    });
     Sprite* s = Sprite::createWithTexture(texture);
     s->setPosition(240, 400);
     scene_->addChild(s);

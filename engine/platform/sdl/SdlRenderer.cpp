@@ -292,6 +292,39 @@ bool SdlRenderer::composite(pixman_image_t* image, const SDL_Rect& from, const S
     return true;
 }
 
+bool SdlRenderer::compositeMapped(Picture& picture, const SDL_Rect& src, Vec2 O, Vec2 U, Vec2 V, uint8_t alpha) {
+    pixman_image_t* image = composing() ? imageOf(picture) : nullptr;
+    if (!image || src.x < 0 || src.y < 0 || src.x + src.w > picture.pixels.width() || src.y + src.h > picture.pixels.height())
+        return false;
+    // Output pixels back to the part's pixels: the inverse of p -> O + U px / w + V py / h.
+    const double a = double(U.x) / src.w, b = double(U.y) / src.w, c = double(V.x) / src.h, d = double(V.y) / src.h;
+    const double det = a * d - b * c;
+    if (std::abs(det) < 1e-9) return true; // edge-on: nothing to draw
+    const double i00 = d / det, i01 = -c / det, i10 = -b / det, i11 = a / det;
+    const double tx = -(i00 * O.x + i01 * O.y), ty = -(i10 * O.x + i11 * O.y);
+    const float xs[4] = {O.x, O.x + U.x, O.x + V.x, O.x + U.x + V.x}, ys[4] = {O.y, O.y + U.y, O.y + V.y, O.y + U.y + V.y};
+    const int x0 = std::max(0, int(std::floor(*std::min_element(xs, xs + 4))));
+    const int y0 = std::max(0, int(std::floor(*std::min_element(ys, ys + 4))));
+    const int x1 = std::min(outW_, int(std::ceil(*std::max_element(xs, xs + 4))));
+    const int y1 = std::min(outH_, int(std::ceil(*std::max_element(ys, ys + 4))));
+    if (x1 <= x0 || y1 <= y0) return true;
+    // The part alone (a view into the picture's pixels), so nothing beside it shows at its edges.
+    const int stride = pixman_image_get_stride(image);
+    uint32_t* first = pixman_image_get_data(image) + size_t(src.y) * size_t(stride / 4) + size_t(src.x);
+    pixman_image_t* part = pixman_image_create_bits(PIXMAN_a8r8g8b8, src.w, src.h, first, stride);
+    if (!part) return false;
+    pixman_transform_t transform = {{{pixman_double_to_fixed(i00), pixman_double_to_fixed(i01), pixman_double_to_fixed(tx)},
+                                     {pixman_double_to_fixed(i10), pixman_double_to_fixed(i11), pixman_double_to_fixed(ty)},
+                                     {0, 0, pixman_fixed_1}}};
+    pixman_image_set_transform(part, &transform);
+    pixman_image_set_filter(part, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    SDL_RenderFlush(renderer_);
+    pixman_image_composite32(PIXMAN_OP_OVER, part, alpha == 255 ? nullptr : fade(alpha), target_, x0, y0, 0, 0, x0, y0, x1 - x0,
+                             y1 - y0);
+    pixman_image_unref(part);
+    return true;
+}
+
 pixman_image_t* SdlRenderer::fade(uint8_t alpha) {
     pixman_image_t*& f = fades_[alpha];
     if (!f) {
@@ -471,6 +504,14 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
                     int index = int(std::lround(degrees / 360.0 * steps)) % steps;
                     if (drawVariant(steps, index, mirror, centre, k * scaleX_, k * scaleY_)) return;
                 }
+            }
+            // A big picture at any angle, only faded: the compositor maps it straight through the
+            // quad (SDL's software renderer would scale, turn and mask it in passes over fresh
+            // surfaces, several times slower).
+            if (software_ && tint.r == 255 && tint.g == 255 && tint.b == 255 && compositeMapped(picture, src, O, U, V, tint.a)) {
+                ++drawCalls_;
+                ++paths_.rotated;
+                return;
             }
             if (uniform) {
                 float w = k * sw * scaleX_, h = k * sh * scaleY_;

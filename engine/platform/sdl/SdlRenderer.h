@@ -125,6 +125,10 @@ private:
     bool composite(pixman_image_t* image, const SDL_Rect& from, const SDL_Rect& dst, Color4B mod, bool opaque);
     /// Textured triangles sharing one mapping, or flat ones of one colour; false when it cannot.
     bool compositeTriangles(pixman_image_t* image, int texW, int texH, const std::vector<Vertex>& vertices, size_t n);
+    /// The `src` part of `picture` mapped onto the quad whose top-left corner is O and whose top
+    /// and left edges are U and V (output pixels), faded by `alpha`; false when the compositor
+    /// cannot take it.
+    bool compositeMapped(Picture& picture, const SDL_Rect& src, Vec2 O, Vec2 U, Vec2 V, uint8_t alpha);
     /// A solid mask of `alpha`, kept.
     pixman_image_t* fade(uint8_t alpha);
     /// Back to drawing on screen (from a layer), inside the viewport.

@@ -86,5 +86,5 @@ void writeBattle(const Node& node, DumpValue& out) {
 } // namespace
 
 void CoinStageDump::install() {
-    DumpRegistry::addBattleFields(writeBattle);
+    DumpRegistry::addBattleFields(writeBattle, "coinStage");
 }

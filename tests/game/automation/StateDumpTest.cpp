@@ -208,6 +208,39 @@ TEST_F(StateDumpTest, SettingsListEveryGameKeyAndAnyOtherStoredOne) {
     EXPECT_EQ(at(dump, "settings.someNewKey").asInt(), 5);
 }
 
+// A check captures only the section its path starts in: each holds exactly what the whole dump
+// has there, and a path starting nowhere known still gets the whole dump (and its message).
+TEST_F(StateDumpTest, ACheckReadsItsSectionAsTheWholeDumpHasIt) {
+    registerGameScenes(); // with the game's dump writers
+    ASSERT_TRUE(startBattle(3, 2));
+    step(30);
+    DumpValue whole = StateDump::capture();
+    ASSERT_GT(whole.size(), 5u);
+    for (size_t n = 0; n < whole.size(); ++n) {
+        const std::string key = whole.keyAt(n);
+        DumpValue part = StateDump::captureFor(key);
+        ASSERT_TRUE(part.find(key)) << key;
+        EXPECT_EQ(part.find(key)->toJson(), whole.find(key)->toJson()) << key;
+        EXPECT_EQ(part.size(), key.rfind("tree", 0) == 0 ? 3u : 1u) << key;
+    }
+    // Inside the battle each field as the whole dump has it; the actor lists, the main role and
+    // the writers' sections only for a path into them.
+    const DumpValue& battle = *whole.find("battle");
+    ASSERT_TRUE(battle.find("script") && battle.find("field")) << "the game's writers are installed";
+    for (size_t n = 0; n < battle.size(); ++n) {
+        const std::string key = battle.keyAt(n);
+        DumpValue part = StateDump::captureFor("battle." + key + ".x");
+        ASSERT_TRUE(part.find("battle")->find(key)) << key;
+        EXPECT_EQ(part.find("battle")->find(key)->toJson(), battle.find(key)->toJson()) << key;
+    }
+    const DumpValue script = StateDump::captureFor("battle.script.step");
+    EXPECT_FALSE(script.find("battle")->find("lists"));
+    EXPECT_FALSE(script.find("battle")->find("mainRole"));
+    EXPECT_FALSE(script.find("battle")->find("field"));
+    EXPECT_FALSE(StateDump::captureFor("battle.waveStep").find("battle")->find("script"));
+    EXPECT_EQ(StateDump::captureFor("nosuch.path").toJson(), whole.toJson());
+}
+
 TEST_F(StateDumpTest, EffectsAreThoseOfTheFrameThatJustEnded) {
     Scene* scene = Scene::create();
     scene->schedule(
