@@ -4,13 +4,18 @@
 #include "app/GameScenes.h"
 #include "app/ResourceLists.h"
 #include "automation/AutomationSession.h"
-#include "enemies/EnemyRoster.h"
 #include "data/ContentValidator.h"
+#include "enemies/EnemyRoster.h"
 #include "platform/RunOptions.h"
 #include "platform/main/RunMain.h"
 
 #include <cstdio>
 #include <memory>
+
+#ifdef ZQV_WEB
+#include "automation/PageQuery.h"
+#include "platform/web/WebBackend.h"
+#endif
 
 int main(int argc, char** argv) {
     // Scripts and replays are read and checked before anything starts: a bad one exits with 2
@@ -33,6 +38,9 @@ int main(int argc, char** argv) {
             }
         }
     }
+#ifdef ZQV_WEB
+    engine::WebBackend::setPageQuery(&pageQuery); // the page's test reads the game's state
+#endif
     std::unique_ptr<Demo> demo;
     int code = engine::runMain(
         argc, argv,
