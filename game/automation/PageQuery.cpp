@@ -2,6 +2,7 @@
 
 #include "automation/ScriptRunner.h"
 #include "automation/StateDump.h"
+#include "battle/MainScene.h"
 #include "director/Director.h"
 #include "scene/Scene.h"
 #include "ui/Widget.h"
@@ -20,6 +21,12 @@ std::string pageQuery(const std::string& what) {
         engine::Size size = widget->getContentSize();
         engine::Vec2 centre = widget->convertToWorldSpace({size.width / 2, size.height / 2});
         return "{\"x\":" + std::to_string(centre.x) + ",\"y\":" + std::to_string(centre.y) + "}";
+    }
+    if (what == "invincible on" || what == "invincible off") {
+        MainScene* battle = StateDump::runningBattle();
+        if (!battle) return "false";
+        battle->scriptInvincible = what == "invincible on";
+        return "true";
     }
     return "null";
 }

@@ -148,29 +148,62 @@ async function main() {
     if (!(x1 < x0 - 60)) fail(`the drag did not steer: the character went from x ${x0} to ${x1}`);
     say(`steered by a drag: x ${x0} -> ${x1}`);
 
-    // 3. The frame rate of the battle going on, the finger sweeping to and fro meanwhile.
-    await query("perf");
-    const sweepUntil = Date.now() + measureSeconds * 1000;
-    await touchAt("touchStart", 240, 200);
-    for (let i = 0; Date.now() < sweepUntil; ++i) {
-      await touchAt("touchMove", 240 + 150 * Math.sin(i / 15), 200 + 60 * Math.cos(i / 23));
-      await sleep(16);
+    // The frame rate of the battle going on, the finger sweeping to and fro meanwhile; the most
+    // objects on the field at any one time.
+    async function measure(label, seconds) {
+      await query("perf");
+      const until = Date.now() + seconds * 1000;
+      let most = 0, mostText = "";
+      await touchAt("touchStart", 240, 200);
+      for (let i = 0; Date.now() < until; ++i) {
+        await touchAt("touchMove", 240 + 150 * Math.sin(i / 15), 200 + 60 * Math.cos(i / 23));
+        await sleep(16);
+        if (i % 30 === 0) {
+          const lists = pick(await dump(), "battle.lists") || {};
+          const lengths = Object.entries(lists).map(([k, v]) => [k, v && v.length != null ? v.length : 0]);
+          const total = lengths.reduce((a, [, n]) => a + n, 0);
+          if (total > most) { most = total; mostText = lengths.filter(([, n]) => n > 0).map(([k, n]) => `${k} ${n}`).join(", "); }
+        }
+      }
+      await touchAt("touchEnd", 240, 200);
+      const perf = await query("perf");
+      const fps = (perf.frames * 1000) / perf.wallMs, steps = (perf.steps * 1000) / perf.wallMs;
+      const msPerFrame = perf.busyMs / Math.max(1, perf.frames);
+      say(`${label}: ${fps.toFixed(1)} display frames/s, ${steps.toFixed(1)} logic steps/s, main thread ` +
+          `${msPerFrame.toFixed(2)} ms per frame (worst ${perf.worstMs.toFixed(1)} ms) over ${(perf.wallMs / 1000).toFixed(1)} s; ` +
+          `most on the field at once: ${most} (${mostText})`);
+      const result = { label, fps, steps, msPerFrame, perf, most, mostText };
+      fs.writeFileSync(path.join(outDir, `perf-${label.replace(/\W+/g, "-")}.json`), JSON.stringify(result, null, 2));
+      if (steps < 50) fail(`${label}: the logic ran at ${steps.toFixed(1)} steps/s (60 wanted)`);
+      return result;
     }
-    await touchAt("touchEnd", 240, 200);
-    const perf = await query("perf");
-    const during = await dump();
-    const fps = (perf.frames * 1000) / perf.wallMs, steps = (perf.steps * 1000) / perf.wallMs;
-    const lists = pick(during, "battle.lists") || {};
-    const counts = Object.entries(lists).map(([k, v]) => `${k} ${v && v.length != null ? v.length : "?"}`).join(", ");
-    say(`frame rate: ${fps.toFixed(1)} display frames/s, ${steps.toFixed(1)} logic steps/s, main thread ` +
-        `${(perf.busyMs / Math.max(1, perf.frames)).toFixed(2)} ms per frame (worst ${perf.worstMs.toFixed(1)} ms) over ` +
-        `${(perf.wallMs / 1000).toFixed(1)} s; on the field: ${counts}`);
-    fs.writeFileSync(path.join(outDir, "perf.json"), JSON.stringify({ fps, steps, perf, counts }, null, 2));
+
+    // 3. The frame rate.
+    await measure("battle", measureSeconds);
     await page.screenshot({ path: path.join(outDir, "battle.png") });
     say(`screenshot ${path.join(outDir, "battle.png")}`);
-    if (steps < 50) fail(`the logic ran at ${steps.toFixed(1)} steps/s (60 wanted)`);
 
-    // 4. The saved progress survives a reload.
+    // 4. The page hidden (another app in front) pauses the battle; shown again it stays paused,
+    // and Back (Escape) goes on with it.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    const syncsBefore = await page.evaluate(() => Module.zqvSyncs);
+    await setHidden(true);
+    await waitFor("the battle paused in the background", (d) => d.paused === true && pick(d, "flags.isInPause") === true, 5);
+    await setHidden(false);
+    await sleep(300);
+    if ((await dump()).paused !== true) fail("the battle did not stay paused when the page came back");
+    await page.keyboard.press("Escape");
+    await waitFor("the battle going on after Back", (d) => d.paused === false, 5);
+    await sleep(300);
+    const syncsAfter = await page.evaluate(() => Module.zqvSyncs);
+    if (!(syncsAfter > syncsBefore)) fail("hiding the page did not copy the saves to IndexedDB");
+    say("hidden: paused and saved; shown: still paused; Escape: going on");
+
+    // 5. The saved progress survives a reload.
     const before = await dump();
     await waitFor("the last save copied to IndexedDB", () => true, 1);
     const syncs = await page.evaluate(() => Module.zqvSyncs);
@@ -183,6 +216,20 @@ async function main() {
     const changed = Object.keys(after.settings).filter((k) => JSON.stringify(after.settings[k]) !== JSON.stringify(fresh.settings[k]));
     say(`saved progress kept across the reload (${syncs} copies to IndexedDB; kept: ${changed.map((k) => k + "=" + after.settings[k]).join(", ")})`);
     await page.screenshot({ path: path.join(outDir, "reloaded.png") });
+
+    // A busy battle for the benchmark (ZQV_WEB_BENCH holds the page's options, e.g.
+    // "level=6&character=4&boss=6"): the frame rate after the fight has built up.
+    if (process.env.ZQV_WEB_BENCH) {
+      await page.goto(url + "?" + process.env.ZQV_WEB_BENCH, { waitUntil: "load" });
+      await page.waitForSelector("#tap", { visible: true, timeout: 120000 });
+      const box = await (await page.$("#tap")).boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      await waitScene("MainScene", 60);
+      if ((await query("invincible on")) !== true) fail("the busy battle cannot be made invincible");
+      await sleep(Number(process.env.ZQV_WEB_BENCH_SETTLE || 8) * 1000);
+      await measure("busy battle " + process.env.ZQV_WEB_BENCH, Number(process.env.ZQV_WEB_BENCH_SECONDS || 20));
+      await page.screenshot({ path: path.join(outDir, "busy.png") });
+    }
     say("passed");
   } catch (e) {
     console.log("web test: FAILED: " + e.message);
