@@ -110,6 +110,7 @@ async function main() {
     async function openAndStart(label) {
       await page.goto(url, { waitUntil: "load" });
       await page.waitForSelector("#tap", { visible: true, timeout: 120000 });
+      if (label === "first visit") await page.screenshot({ path: path.join(outDir, "start.png") });
       const storage = await page.evaluate(() => Module.zqvStorageProblem || "");
       if (storage) fail("storage blocked in the test browser: " + storage);
       const box = await (await page.$("#tap")).boundingBox();
@@ -217,6 +218,32 @@ async function main() {
     say(`saved progress kept across the reload (${syncs} copies to IndexedDB; kept: ${changed.map((k) => k + "=" + after.settings[k]).join(", ")})`);
     await page.screenshot({ path: path.join(outDir, "reloaded.png") });
 
+    // 6. A browser that keeps no site data: the page says so and the game plays on defaults.
+    const blocked = await browser.newPage();
+    blocked.on("console", (m) => logs.push(m.text()));
+    await blocked.setViewport({ width: 450, height: 800, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    await blocked.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, "indexedDB", { get() { throw new DOMException("storage is blocked", "SecurityError"); } });
+    });
+    await blocked.goto(url, { waitUntil: "load" });
+    await blocked.waitForSelector("#tap", { visible: true, timeout: 120000 });
+    const notice = await blocked.$eval("#notice", (n) => (getComputedStyle(n).display !== "none" ? n.textContent : ""));
+    if (!/progress will not be kept/.test(notice)) fail(`storage blocked, yet the page does not say so (notice: "${notice}")`);
+    const tapBox = await (await blocked.$("#tap")).boundingBox();
+    await blocked.touchscreen.tap(tapBox.x + tapBox.width / 2, tapBox.y + tapBox.height / 2);
+    const blockedDump = async () => blocked.evaluate(() =>
+      (window.Module && Module.calledRun ? JSON.parse(Module.ccall("zqv_query", "string", ["string"], ["dump"])) : null));
+    let onDefaults = null;
+    for (const until = Date.now() + 30000; Date.now() < until && !onDefaults; await sleep(100)) {
+      const d = await blockedDump().catch(() => null);
+      if (d && pick(d, "scene.class") === "FirstScene") onDefaults = d;
+    }
+    if (!onDefaults) fail("storage blocked: the title did not come up");
+    if (JSON.stringify(onDefaults.settings) !== JSON.stringify(fresh.settings)) fail("storage blocked: not on defaults");
+    await blocked.screenshot({ path: path.join(outDir, "storage-blocked.png") });
+    await blocked.close();
+    say(`storage blocked: the page says "${notice}" and the title plays on defaults`);
+
     // A busy battle for the benchmark (ZQV_WEB_BENCH holds the page's options, e.g.
     // "level=6&character=4&boss=6"): the frame rate after the fight has built up.
     if (process.env.ZQV_WEB_BENCH) {
@@ -231,6 +258,7 @@ async function main() {
       await page.screenshot({ path: path.join(outDir, "busy.png") });
     }
     say("passed");
+    if (process.env.ZQV_WEB_LOGS) console.log("web test: the page's messages:\n  " + logs.join("\n  "));
   } catch (e) {
     console.log("web test: FAILED: " + e.message);
     console.log("web test: the page's last messages:\n  " + logs.slice(-25).join("\n  "));
