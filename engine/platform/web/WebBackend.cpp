@@ -4,6 +4,7 @@
 #include "director/Director.h"
 #include "platform/AppRunner.h"
 #include "platform/Application.h"
+#include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>
@@ -22,38 +23,6 @@ constexpr int kMostStepsPerFrame = 4;
 
 WebBackend* gRunning = nullptr;
 std::function<std::string(const std::string&)> gPageQuery;
-
-KeyCode keyFor(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_ESCAPE:
-    case SDLK_BACKSPACE:
-    case SDLK_AC_BACK:
-        return KeyCode::Back;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return KeyCode::Enter;
-    case SDLK_SPACE:
-        return KeyCode::Space;
-    case SDLK_UP:
-    case SDLK_w:
-        return KeyCode::Up;
-    case SDLK_DOWN:
-    case SDLK_s:
-        return KeyCode::Down;
-    case SDLK_LEFT:
-    case SDLK_a:
-        return KeyCode::Left;
-    case SDLK_RIGHT:
-    case SDLK_d:
-        return KeyCode::Right;
-    case SDLK_TAB:
-        return KeyCode::Tab;
-    case SDLK_p:
-        return KeyCode::P;
-    default:
-        return KeyCode::None;
-    }
-}
 
 } // namespace
 
@@ -126,7 +95,7 @@ void WebBackend::handleEvent(const SDL_Event& event) {
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        KeyCode code = keyFor(event.key.keysym.sym);
+        KeyCode code = keyForSdlKey(event.key.keysym.sym);
         if (code == KeyCode::None) break;
         if (event.type == SDL_KEYDOWN && held_.insert(code).second) director.keyPressed(code);
         if (event.type == SDL_KEYUP && held_.erase(code)) director.keyReleased(code);
