@@ -42,8 +42,14 @@ Module.preRun.push(function () {
     syncing = true;
     FS.syncfs(false, function (error) {
       syncing = false;
-      if (error) console.error("zqv: saving the progress to IndexedDB failed: " + (error.message || error));
-      else Module.zqvSyncs++;
+      if (error) {
+        // Said on the page too: the player should know that the last progress may be lost.
+        var text = "the progress could not be saved in this browser (" + (error.message || error) + ")";
+        console.error("zqv: " + text);
+        if (Module.zqvOnStorageProblem) Module.zqvOnStorageProblem(text);
+      } else {
+        Module.zqvSyncs++;
+      }
       if (again) { again = false; Module.zqvSync(); }
     });
   };

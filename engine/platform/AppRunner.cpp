@@ -11,13 +11,9 @@ Backend* gBackend = nullptr;
 View* gView = nullptr;
 } // namespace
 
-View* AppRunner::view() {
-    return gView;
-}
+View* AppRunner::view() { return gView; }
 
-Backend* AppRunner::backend() {
-    return gBackend;
-}
+Backend* AppRunner::backend() { return gBackend; }
 
 View* AppRunner::createView(const char* title) {
     if (!gView && gBackend) gView = gBackend->createView(title);

@@ -4,8 +4,8 @@
 #include "app/GameScenes.h"
 #include "app/ResourceLists.h"
 #include "automation/AutomationSession.h"
-#include "data/ContentValidator.h"
 #include "enemies/EnemyRoster.h"
+#include "data/ContentValidator.h"
 #include "platform/RunOptions.h"
 #include "platform/main/RunMain.h"
 

@@ -67,9 +67,7 @@ std::unique_ptr<Backend> makeBackend(const RunOptions& options, std::string& err
     return std::make_unique<HeadlessBackend>();
 }
 
-std::unique_ptr<AudioBackend> makeAudioBackend(const RunOptions&) {
-    return std::make_unique<AudioBackend>();
-}
+std::unique_ptr<AudioBackend> makeAudioBackend(const RunOptions&) { return std::make_unique<AudioBackend>(); }
 
 #endif
 
