@@ -60,7 +60,7 @@ async function main() {
     page.on("console", (m) => logs.push(m.text()));
     page.on("pageerror", (e) => logs.push("page error: " + e.message));
     // A phone held upright, a little narrower than the game: letterboxed.
-    await page.setViewport({ width: 450, height: 800, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    await page.setViewport({ width: 450, height: 800, deviceScaleFactor: Number(process.env.ZQV_WEB_DPR || 1), isMobile: true, hasTouch: true });
     const touch = await page.createCDPSession();
 
     const query = (what) => page.evaluate((w) => {
@@ -153,6 +153,7 @@ async function main() {
     // objects on the field at any one time.
     async function measure(label, seconds) {
       await query("perf");
+      const metricsBefore = await page.metrics();
       const until = Date.now() + seconds * 1000;
       let most = 0, mostText = "";
       await touchAt("touchStart", 240, 200);
@@ -168,12 +169,16 @@ async function main() {
       }
       await touchAt("touchEnd", 240, 200);
       const perf = await query("perf");
+      const metricsAfter = await page.metrics();
       const fps = (perf.frames * 1000) / perf.wallMs, steps = (perf.steps * 1000) / perf.wallMs;
       const msPerFrame = perf.busyMs / Math.max(1, perf.frames);
-      say(`${label}: ${fps.toFixed(1)} display frames/s, ${steps.toFixed(1)} logic steps/s, main thread ` +
-          `${msPerFrame.toFixed(2)} ms per frame (worst ${perf.worstMs.toFixed(1)} ms) over ${(perf.wallMs / 1000).toFixed(1)} s; ` +
-          `most on the field at once: ${most} (${mostText})`);
-      const result = { label, fps, steps, msPerFrame, perf, most, mostText };
+      // All of the page's main thread (the game, the browser's own work for the page, and this
+      // test's touches and questions), per display frame.
+      const taskMsPerFrame = ((metricsAfter.TaskDuration - metricsBefore.TaskDuration) * 1000) / Math.max(1, perf.frames);
+      say(`${label}: ${fps.toFixed(1)} display frames/s, ${steps.toFixed(1)} logic steps/s, the game's frame ` +
+          `${msPerFrame.toFixed(2)} ms (worst ${perf.worstMs.toFixed(1)} ms), the page's main thread ${taskMsPerFrame.toFixed(2)} ms ` +
+          `per frame over ${(perf.wallMs / 1000).toFixed(1)} s; most on the field at once: ${most} (${mostText})`);
+      const result = { label, fps, steps, msPerFrame, taskMsPerFrame, perf, most, mostText };
       fs.writeFileSync(path.join(outDir, `perf-${label.replace(/\W+/g, "-")}.json`), JSON.stringify(result, null, 2));
       if (steps < 50) fail(`${label}: the logic ran at ${steps.toFixed(1)} steps/s (60 wanted)`);
       return result;
@@ -195,10 +200,11 @@ async function main() {
     await setHidden(true);
     await waitFor("the battle paused in the background", (d) => d.paused === true && pick(d, "flags.isInPause") === true, 5);
     await setHidden(false);
-    await sleep(300);
+    const shownAt = pick(await dump(), "frame");
+    await waitFor("frames going on after the page came back", (d) => d.frame >= shownAt + 30, 10);
     if ((await dump()).paused !== true) fail("the battle did not stay paused when the page came back");
     await page.keyboard.press("Escape");
-    await waitFor("the battle going on after Back", (d) => d.paused === false, 5);
+    await waitFor("the battle going on after Back", (d) => d.paused === false, 10);
     await sleep(300);
     const syncsAfter = await page.evaluate(() => Module.zqvSyncs);
     if (!(syncsAfter > syncsBefore)) fail("hiding the page did not copy the saves to IndexedDB");

@@ -34,7 +34,8 @@ std::unique_ptr<WebBackend> WebBackend::create(std::string& error) {
         return nullptr;
     }
     std::unique_ptr<WebBackend> backend(new WebBackend());
-    backend->window_ = SDL_CreateWindow("ZQV", 0, 0, 480, 800, SDL_WINDOW_SHOWN);
+    // At the screen's own pixel density (480 x 800 page pixels, drawn sharp on a phone).
+    backend->window_ = SDL_CreateWindow("ZQV", 0, 0, 480, 800, SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer = backend->window_ ? SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (!renderer) {
         error = std::string("no WebGL renderer (") + SDL_GetError() + ")";
@@ -42,9 +43,12 @@ std::unique_ptr<WebBackend> WebBackend::create(std::string& error) {
     }
     backend->renderer_ = std::make_unique<SdlRenderer>(renderer, false);
     backend->view_ = std::make_unique<View>("ZQV");
+    backend->syncFrameSize();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
-    logInfo(std::string("canvas 480x800, renderer ") + (info.name ? info.name : "?"));
+    Size frame = backend->view_->getFrameSize();
+    logInfo("canvas " + std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)) + " pixels, renderer " +
+            (info.name ? info.name : "?"));
     return backend;
 }
 
@@ -57,8 +61,17 @@ WebBackend::~WebBackend() {
 View* WebBackend::createView(const std::string& title) {
     SDL_SetWindowTitle(window_, title.c_str());
     view_ = std::make_unique<View>(title, view_->getFrameSize());
-    renderer_->setViewport(view_->viewport());
+    syncFrameSize();
     return view_.get();
+}
+
+// The canvas's pixels (480 x 800 times the screen's pixel ratio; again after a zoom changed it).
+void WebBackend::syncFrameSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_->sdlRenderer(), &w, &h) != 0 || w <= 0 || h <= 0) return;
+    view_->setFrameSize({float(w), float(h)});
+    renderer_->setViewport(view_->viewport());
+    Director::instance().markFrameChanged();
 }
 
 Renderer& WebBackend::renderer() {
@@ -86,12 +99,18 @@ Vec2 WebBackend::fingerToDesign(float x, float y) const {
     return view_->frameToDesign({x * f.width, y * f.height});
 }
 
+// The mouse's are in the window's 480 x 800 points.
+Vec2 WebBackend::mouseToDesign(int x, int y) const {
+    return fingerToDesign(std::clamp(float(x), 0.0f, 479.0f) / 480.0f, std::clamp(float(y), 0.0f, 799.0f) / 800.0f);
+}
+
 void WebBackend::handleEvent(const SDL_Event& event) {
     Director& director = Director::instance();
     switch (event.type) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_HIDDEN) setBackground(true);
         if (event.window.event == SDL_WINDOWEVENT_SHOWN) setBackground(false);
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) syncFrameSize();
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -104,19 +123,17 @@ void WebBackend::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && !fingerDown_ && !mouseDown_) {
             mouseDown_ = true;
-            director.touchBegan(view_->frameToDesign({float(event.button.x), float(event.button.y)}));
+            director.touchBegan(mouseToDesign(event.button.x, event.button.y));
         }
         break;
     case SDL_MOUSEMOTION:
-        if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID) {
-            float x = std::clamp(float(event.motion.x), 0.0f, 479.0f), y = std::clamp(float(event.motion.y), 0.0f, 799.0f);
-            director.touchMoved(view_->frameToDesign({x, y}));
-        }
+        if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID)
+            director.touchMoved(mouseToDesign(event.motion.x, event.motion.y));
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && mouseDown_) {
             mouseDown_ = false;
-            director.touchEnded(view_->frameToDesign({float(event.button.x), float(event.button.y)}));
+            director.touchEnded(mouseToDesign(event.button.x, event.button.y));
         }
         break;
     case SDL_FINGERDOWN:

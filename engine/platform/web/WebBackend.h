@@ -57,6 +57,8 @@ private:
     void handleEvent(const SDL_Event& event);
     void setBackground(bool background);
     Vec2 fingerToDesign(float x, float y) const;
+    Vec2 mouseToDesign(int x, int y) const;
+    void syncFrameSize();
     /// One display frame: the logic steps due since the last one, then one drawing.
     void displayFrame();
     static void displayFrameThunk(void* self);
