@@ -58,3 +58,9 @@ Module.preRun.push(function () {
   });
   window.addEventListener("pagehide", function () { Module.zqvSync(); });
 });
+
+// The page hidden sends the game to the background at once (a hidden page gets no frames), shown
+// again brings it back.
+document.addEventListener("visibilitychange", function () {
+  if (Module._zqv_page_hidden) Module._zqv_page_hidden(document.hidden ? 1 : 0);
+});

@@ -26,23 +26,29 @@ source_version() {
     apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -1
 }
 
-# $1: source package. Unpacks it under $CACHE/src once and prints the directory. Only the
-# upstream tarball is needed (Debian's changes to these are packaging), so a source package whose
-# Debian part cannot be fetched is unpacked from its upstream tarball alone.
+# $1: source package. Unpacks it under $CACHE/src once, with Debian's patches (security fixes
+# among them), and prints the directory. A source package whose Debian part cannot be fetched is
+# unpacked from its upstream tarball alone, with a warning.
 fetch_source() {
     local package=$1 version dir
     version=$(source_version "$package")
     [ -n "$version" ] || fail "apt knows no source package $package: a deb-src line for this suite is needed (\`make web\` adds one) and \`apt-get update\`"
-    dir="$CACHE/src/$package-$version"
+    dir="$CACHE/src/r$RECIPE/$package-$version"
     if [ ! -f "$dir/.unpacked" ]; then
         rm -rf "$dir" && mkdir -p "$dir/download"
-        (cd "$dir/download" && apt-get source --download-only -qq "$package=$version" >&2) ||
-            [ -n "$(ls "$dir"/download/*.orig.tar.* 2>/dev/null)" ] ||
-            fail "cannot fetch the source package $package $version"
-        local tarball
-        tarball=$(ls "$dir"/download/*.orig.tar.* | grep -v -- '-www\.' | head -1)
-        mkdir -p "$dir/tree"
-        tar -xf "$tarball" -C "$dir/tree" --strip-components=1
+        if (cd "$dir/download" && apt-get source -qq "$package=$version" >&2); then
+            local unpacked
+            unpacked=$(find "$dir/download" -mindepth 1 -maxdepth 1 -type d | head -1)
+            [ -n "$unpacked" ] || fail "apt-get source $package unpacked nothing"
+            mv "$unpacked" "$dir/tree"
+        else
+            local tarball
+            tarball=$(ls "$dir"/download/*.orig.tar.* 2>/dev/null | grep -v -- '-www\.' | head -1)
+            [ -n "$tarball" ] || fail "cannot fetch the source package $package $version"
+            say "warning: Debian's changes to $package $version could not be fetched: building its upstream source"
+            mkdir -p "$dir/tree"
+            tar -xf "$tarball" -C "$dir/tree" --strip-components=1
+        fi
         rm -rf "$dir/download"
         touch "$dir/.unpacked"
     fi
@@ -57,7 +63,9 @@ SQLITE_V=$(source_version sqlite3)
 for v in SDL_V IMAGE_V MIXER_V PIXMAN_V SQLITE_V; do
     [ -n "${!v}" ] || fail "apt knows none of the source packages: a deb-src line for this suite is needed (\`make web\` adds one) and \`apt-get update\`"
 done
-KEY="emcc-$EMCC_VERSION"
+# Raised when the way the libraries are built changes, so that a cache from before is not used.
+RECIPE=2
+KEY="emcc-$EMCC_VERSION-r$RECIPE"
 PREFIX="$CACHE/$KEY"
 mkdir -p "$PREFIX" "$CACHE/build"
 

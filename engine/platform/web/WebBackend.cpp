@@ -108,8 +108,8 @@ void WebBackend::handleEvent(const SDL_Event& event) {
     Director& director = Director::instance();
     switch (event.type) {
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_HIDDEN) setBackground(true);
-        if (event.window.event == SDL_WINDOWEVENT_SHOWN) setBackground(false);
+        // The page's hidden and shown come through zqv_page_hidden at once (a hidden page gets no
+        // frames, so SDL's copies of them would wait until it is shown again).
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) syncFrameSize();
         break;
     case SDL_KEYDOWN:
@@ -177,6 +177,10 @@ void WebBackend::setBackground(bool background) {
     }
 }
 
+void WebBackend::pageHidden(bool hidden) {
+    setBackground(hidden);
+}
+
 void WebBackend::pressBack() {
     Director::instance().keyPressed(KeyCode::Back);
     Director::instance().keyReleased(KeyCode::Back);
@@ -228,7 +232,9 @@ void WebBackend::displayFrame() {
         if (!AppRunner::frame()) {
             emscripten_cancel_main_loop();
             AppRunner::end();
+            gRunning = nullptr;
             logInfo("the game has ended");
+            EM_ASM(if (Module.zqvOnEnded) Module.zqvOnEnded(););
             return;
         }
     }
@@ -255,6 +261,11 @@ void WebBackend::runInBrowser(std::unique_ptr<Application> app, std::unique_ptr<
 // Called by the page's script when the browser's back gesture is caught.
 extern "C" EMSCRIPTEN_KEEPALIVE void zqv_back() {
     if (engine::gRunning) engine::gRunning->pressBack();
+}
+
+// Called by the page's script when the page is hidden (1) or shown again (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void zqv_page_hidden(int hidden) {
+    if (engine::gRunning) engine::gRunning->pageHidden(hidden != 0);
 }
 
 // The page's questions to the game (WebBackend::answer); the text lives until the next question.

@@ -47,6 +47,8 @@ public:
     static void runInBrowser(std::unique_ptr<Application> app, std::unique_ptr<WebBackend> backend);
     /// Back, as the browser's back gesture asks for it (from the page's script).
     void pressBack();
+    /// The page hidden (the game to the background) or shown again (from the page's script).
+    void pageHidden(bool hidden);
     /// What the page's script may ask the game (zqv_query); "perf" is answered here: display
     /// frames, logic steps and the milliseconds spent in them since the last "perf".
     static void setPageQuery(std::function<std::string(const std::string&)> query);
