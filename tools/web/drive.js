@@ -43,6 +43,22 @@ function pick(object, dotted) {
   return dotted.split(".").reduce((o, k) => (o == null ? undefined : o[k]), object);
 }
 
+// What the page's game answers (WebBackend::answer), parsed; null before the game runs.
+const queryOn = (page, what) => page.evaluate((w) => {
+  if (!window.Module || !Module.calledRun || !Module.ccall) return null;
+  return JSON.parse(Module.ccall("zqv_query", "string", ["string"], [w]));
+}, what);
+
+async function openPage(page, address) {
+  await page.goto(address, { waitUntil: "load" });
+  await page.waitForSelector("#tap", { visible: true, timeout: 120000 });
+}
+
+async function tapToStart(page) {
+  const box = await (await page.$("#tap")).boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
 async function main() {
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/zqv.html`;
@@ -63,10 +79,7 @@ async function main() {
     await page.setViewport({ width: 450, height: 800, deviceScaleFactor: Number(process.env.ZQV_WEB_DPR || 1), isMobile: true, hasTouch: true });
     const touch = await page.createCDPSession();
 
-    const query = (what) => page.evaluate((w) => {
-      if (!window.Module || !Module.calledRun || !Module.ccall) return null;
-      return JSON.parse(Module.ccall("zqv_query", "string", ["string"], [w]));
-    }, what);
+    const query = (what) => queryOn(page, what);
     const dump = () => query("dump");
     async function waitFor(what, test, seconds) {
       const until = Date.now() + seconds * 1000;
@@ -108,13 +121,11 @@ async function main() {
     }
 
     async function openAndStart(label) {
-      await page.goto(url, { waitUntil: "load" });
-      await page.waitForSelector("#tap", { visible: true, timeout: 120000 });
+      await openPage(page, url);
       if (label === "first visit") await page.screenshot({ path: path.join(outDir, "start.png") });
       const storage = await page.evaluate(() => Module.zqvStorageProblem || "");
       if (storage) fail("storage blocked in the test browser: " + storage);
-      const box = await (await page.$("#tap")).boundingBox();
-      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      await tapToStart(page);
       say(`${label}: page loaded, "tap to start" tapped`);
       return waitScene("FirstScene", 60);
     }
@@ -231,17 +242,13 @@ async function main() {
     await blocked.evaluateOnNewDocument(() => {
       Object.defineProperty(window, "indexedDB", { get() { throw new DOMException("storage is blocked", "SecurityError"); } });
     });
-    await blocked.goto(url, { waitUntil: "load" });
-    await blocked.waitForSelector("#tap", { visible: true, timeout: 120000 });
+    await openPage(blocked, url);
     const notice = await blocked.$eval("#notice", (n) => (getComputedStyle(n).display !== "none" ? n.textContent : ""));
     if (!/progress will not be kept/.test(notice)) fail(`storage blocked, yet the page does not say so (notice: "${notice}")`);
-    const tapBox = await (await blocked.$("#tap")).boundingBox();
-    await blocked.touchscreen.tap(tapBox.x + tapBox.width / 2, tapBox.y + tapBox.height / 2);
-    const blockedDump = async () => blocked.evaluate(() =>
-      (window.Module && Module.calledRun ? JSON.parse(Module.ccall("zqv_query", "string", ["string"], ["dump"])) : null));
+    await tapToStart(blocked);
     let onDefaults = null;
     for (const until = Date.now() + 30000; Date.now() < until && !onDefaults; await sleep(100)) {
-      const d = await blockedDump().catch(() => null);
+      const d = await queryOn(blocked, "dump").catch(() => null);
       if (d && pick(d, "scene.class") === "FirstScene") onDefaults = d;
     }
     if (!onDefaults) fail("storage blocked: the title did not come up");
@@ -253,10 +260,8 @@ async function main() {
     // A busy battle for the benchmark (ZQV_WEB_BENCH holds the page's options, e.g.
     // "level=6&character=4&boss=6"): the frame rate after the fight has built up.
     if (process.env.ZQV_WEB_BENCH) {
-      await page.goto(url + "?" + process.env.ZQV_WEB_BENCH, { waitUntil: "load" });
-      await page.waitForSelector("#tap", { visible: true, timeout: 120000 });
-      const box = await (await page.$("#tap")).boundingBox();
-      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      await openPage(page, url + "?" + process.env.ZQV_WEB_BENCH);
+      await tapToStart(page);
       await waitScene("MainScene", 60);
       if ((await query("invincible on")) !== true) fail("the busy battle cannot be made invincible");
       await sleep(Number(process.env.ZQV_WEB_BENCH_SETTLE || 8) * 1000);
