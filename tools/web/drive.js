@@ -220,6 +220,13 @@ async function main() {
     const syncsAfter = await page.evaluate(() => Module.zqvSyncs);
     if (!(syncsAfter > syncsBefore)) fail("hiding the page did not copy the saves to IndexedDB");
     say("hidden: paused and saved; shown: still paused; Escape: going on");
+    // The browser's back gesture is Back as well, and the page stays.
+    await page.evaluate(() => history.back());
+    await waitFor("the battle paused by the back gesture", (d) => d.paused === true, 10);
+    if (!/zqv\.html/.test(page.url())) fail(`the back gesture left the page (now at ${page.url()})`);
+    await page.keyboard.press("Escape");
+    await waitFor("the battle going on after Back", (d) => d.paused === false, 10);
+    say("the back gesture: paused, still on the page");
 
     // 5. The saved progress survives a reload.
     const before = await dump();
