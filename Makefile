@@ -16,12 +16,20 @@ RUN_PACKAGES  := cmake make g++ pkg-config libsqlite3-dev rapidjson-dev libsdl2-
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xdotool
 # The content generator (sox renders the placeholder sounds when their recipes change).
 CONTENT_PACKAGES := python3 sox libsox-fmt-base
+# The browser build (`make web`): emscripten, and what makes SQLite's amalgamation (tcl) and
+# fetches Debian's source packages of its libraries (dpkg-dev); its browser test: Chromium, and
+# npm for puppeteer-core (a node of one's own with its npm is used when there is one).
+WEB_PACKAGES      := cmake make emscripten tcl dpkg-dev rapidjson-dev
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium python3 $(if $(shell command -v npm),,npm)
+WEB_BUILD  ?= build-web
+# emscripten's optimiser needs Debian's node modules.
+WEB_ENV    := NODE_PATH=/usr/share/nodejs
 PACKAGES   := $(TEST_PACKAGES)
 ZQV        := $(BUILD)/game/zqv
 PREFIX     ?= /usr/local
 
-.PHONY: all deps deps-run deps-content build build-run test run demo install sanitize tsan fuzz content-check \
-        bench bench-window format format-check clean
+.PHONY: all deps deps-run deps-content deps-web deps-web-test build build-run test run demo install sanitize tsan fuzz \
+        content-check web web-test bench bench-window format format-check clean
 
 all: build
 
@@ -48,6 +56,13 @@ deps-run:
 
 deps-content:
 	$(call apt,$(CONTENT_PACKAGES))
+
+deps-web:
+	$(call apt,$(WEB_PACKAGES))
+	@[ -n "$(NO_APT)" ] || tools/web/apt-sources.sh
+
+deps-web-test: deps-web
+	$(call apt,$(WEB_TEST_PACKAGES))
 
 # Configured anew each time (cheap), so tools installed since are found.
 build: deps
@@ -115,6 +130,19 @@ content-check: deps-content
 	python3 tools/content/check.py
 	python3 -m unittest discover -s tools/content -p 'test_*.py'
 
+# The game as a web page in $(WEB_BUILD)/ (zqv.html, .js, .wasm, .data): SDL2, SDL2_image,
+# SDL2_mixer, pixman and SQLite built from Debian's sources once (tools/web/deps.sh caches them).
+web: deps-web
+	@prefix=$$(JOBS=$(JOBS) $(WEB_ENV) tools/web/deps.sh) && \
+	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DZQV_WEB_PREFIX="$$prefix" \
+	    -DBUILD_TESTING=OFF -DZQV_BENCH=OFF && \
+	  $(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+
+# The page in headless Chromium: through the title to a battle by touch, a reload keeping the
+# saved progress, the frame rate.
+web-test: deps-web-test web
+	tools/web/ci.sh $(WEB_BUILD)
+
 bench: build
 	$(BUILD)/bench/zqv_bench --benchmark_counters_tabular=true
 
@@ -132,4 +160,4 @@ format-check:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

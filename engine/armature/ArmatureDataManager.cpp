@@ -154,12 +154,20 @@ const TextureData* ArmatureDataManager::getTextureData(const std::string& pictur
 
 void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& imagePath, const std::string& plistPath,
                                                    const std::string& configPath, std::function<void(float)> done) {
+#ifdef ZQV_NO_THREADS
+    // A build without threads (the browser's): read here, finished at the start of the next frame
+    // as the loader thread's requests are.
+    auto request = std::make_shared<const Request>(Request{imagePath, plistPath, configPath, std::move(done)});
+    Director::instance().performInMainThread(
+        [this, request, outcome = readAndParse(configPath)]() mutable { finishAsync(*request, outcome); });
+#else
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::make_shared<const Request>(Request{imagePath, plistPath, configPath, std::move(done)}));
         if (!loader_.joinable()) loader_ = std::thread([this] { loaderMain(); });
     }
     wake_.notify_one();
+#endif
 }
 
 void ArmatureDataManager::waitForLoader() {

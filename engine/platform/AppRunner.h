@@ -23,6 +23,15 @@ public:
     /// Runs `app` on `backend` until the director ends, the window closes, `maxFrames` frames ran
     /// (-1: no limit) or `stop` returns true. Returns the number of frames run.
     static long run(Application& app, Backend& backend, long maxFrames, const std::function<bool()>& stop = {});
+
+    // The same run a frame at a time, for a host that calls back every frame (the browser).
+    /// Makes `backend` the running one and launches `app`; false when the launch failed.
+    static bool begin(Application& app, Backend& backend);
+    /// One frame: events, one logic step, drawing. False (nothing done) once the director ended,
+    /// the window closed or `stop` returned true.
+    static bool frame(const std::function<bool()>& stop = {});
+    /// Forgets the backend and the view.
+    static void end();
 };
 
 } // namespace engine

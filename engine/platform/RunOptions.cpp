@@ -1,10 +1,12 @@
 #include "platform/RunOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace engine {
@@ -20,8 +22,9 @@ template <class T> NumberText parseNumber(const char* text, T& out) {
     return result.ec == std::errc() ? NumberText::Ok : NumberText::NotANumber;
 }
 
-// srand48 keeps the low 32 bits of its seed, so larger seeds would silently play as smaller ones.
-constexpr long kMaxSeed = 4294967295L;
+// srand48 keeps the low 32 bits of its seed, so larger seeds would silently play as smaller ones
+// (and where a long has 32 bits, as in the browser, the limit is the long's).
+constexpr long kMaxSeed = long(std::min<long long>(4294967295LL, std::numeric_limits<long>::max()));
 constexpr float kMinWindowScale = 0.1f;
 constexpr float kMaxWindowScale = 8.0f;
 

@@ -536,6 +536,7 @@ bool SettingsStore::storeValue(std::string_view key, long long value) {
     entry = Entry{value, true, hash, {}};
     checksum_ = checksum;
     generation_ = generation;
+    if (commitListener_ && persistent_) commitListener_();
     return true;
 }
 

@@ -93,6 +93,9 @@ public:
 
     /// Cheap: sets are already committed, so this only offers a passive WAL checkpoint.
     void flush();
+    /// Called after every set that reached the file (the browser copies the file to lasting storage
+    /// then); none to stop.
+    void setCommitListener(std::function<void()> listener) { commitListener_ = std::move(listener); }
 
     /// The value every checksum is built from: one row's contribution (key, SQLite type, value bytes).
     static std::uint64_t rowHash(std::string_view key, int type, std::string_view payload);
@@ -155,6 +158,7 @@ private:
     long long generation_ = 0;
     int lockFd_ = -1;
     bool persistent_ = false;
+    std::function<void()> commitListener_;
 };
 
 } // namespace engine

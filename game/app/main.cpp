@@ -13,6 +13,11 @@
 #include <cstdio>
 #include <memory>
 
+#ifdef ZQV_WEB
+#include "automation/PageQuery.h"
+#include "platform/web/WebBackend.h"
+#endif
+
 int main(int argc, char** argv) {
     // Scripts and replays are read and checked before anything starts: a bad one exits with 2
     // before the first frame. Bad options are left to runMain, which prints the usage.
@@ -39,6 +44,9 @@ int main(int argc, char** argv) {
             }
         }
     }
+#ifdef ZQV_WEB
+    engine::WebBackend::setPageQuery(&pageQuery); // the page's test reads the game's state
+#endif
     std::unique_ptr<Demo> demo;
     int code = engine::runMain(
         argc, argv,

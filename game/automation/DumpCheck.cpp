@@ -1,6 +1,8 @@
 // DumpCheck: reading the operator and the wanted value, and comparing by the type found.
 #include "automation/DumpCheck.h"
 
+#include "base/FloatChars.h"
+
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -22,7 +24,7 @@ std::optional<double> number(std::string_view text) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     if (begin != end && *begin == '+') ++begin;
-    auto result = std::from_chars(begin, end, out);
+    auto result = engine::fromChars(begin, end, out);
     if (begin == end || result.ec != std::errc() || result.ptr != end || !std::isfinite(out)) return std::nullopt;
     return out;
 }

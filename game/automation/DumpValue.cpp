@@ -1,6 +1,8 @@
 // DumpValue: building, path look-up, JSON writing through RapidJSON's writer.
 #include "automation/DumpValue.h"
 
+#include "base/FloatChars.h"
+
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
@@ -172,7 +174,7 @@ std::string DumpValue::describe() const {
         return std::to_string(int_);
     case Type::Real: {
         char text[64];
-        auto result = std::to_chars(text, text + sizeof text, real_);
+        auto result = engine::toChars(text, text + sizeof text, real_);
         return std::string(text, result.ptr);
     }
     case Type::String:

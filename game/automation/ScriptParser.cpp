@@ -2,6 +2,7 @@
 #include "automation/ScriptParser.h"
 
 #include "app/SettingsKeys.h"
+#include "base/FloatChars.h"
 #include "battle/MainScene.h"
 #include "enemies/EnemyRoster.h"
 #include "field/pickups/Prop.h"
@@ -124,7 +125,7 @@ bool coordinate(const std::string& text, float& out) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     if (begin != end && *begin == '+') ++begin;
-    auto result = std::from_chars(begin, end, out);
+    auto result = engine::fromChars(begin, end, out);
     return begin != end && result.ec == std::errc() && result.ptr == end && std::isfinite(out) && std::fabs(out) <= 1e6f;
 }
 

@@ -22,11 +22,9 @@
 using engine::Director;
 using Op = ScriptStep::Op;
 
-namespace {
-
 // The first widget called `name` in the running scene that is visible with all its ancestors;
 // `hidden` tells whether one by that name exists at all.
-engine::ui::Widget* visibleWidget(engine::Node* node, const std::string& name, bool& hidden) {
+engine::ui::Widget* ScriptRunner::visibleWidget(engine::Node* node, const std::string& name, bool& hidden) {
     if (node->getName() == name) {
         if (auto* widget = dynamic_cast<engine::ui::Widget*>(node)) {
             if (widget->isAncestorsVisible() && widget->isRunning()) return widget;
@@ -38,8 +36,6 @@ engine::ui::Widget* visibleWidget(engine::Node* node, const std::string& name, b
     }
     return nullptr;
 }
-
-} // namespace
 
 bool ScriptRunner::load(const std::string& path, std::string& error) {
     if (!ScriptParser::parseFile(path, int(files_.size()), steps_, error)) return false;

@@ -15,9 +15,20 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Node;
+namespace ui {
+class Widget;
+}
+} // namespace engine
+
 class ScriptRunner {
 public:
     enum class Verdict { Running, Passed, Failed, BadScript };
+
+    /// The first widget called `name` under `node` that is visible with all its ancestors, or null;
+    /// `hidden` is set when one by that name exists but is hidden.
+    static engine::ui::Widget* visibleWidget(engine::Node* node, const std::string& name, bool& hidden);
 
     /// Parses `path` and appends its commands (scripts run one after the other in load order).
     bool load(const std::string& path, std::string& error);

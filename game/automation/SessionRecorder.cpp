@@ -6,6 +6,7 @@
 
 #include "app/SettingsKeys.h"
 #include "automation/ScriptParser.h"
+#include "base/FloatChars.h"
 #include "base/GameClock.h"
 #include "base/Random.h"
 #include "settings/SettingsStore.h"
@@ -19,7 +20,7 @@ namespace {
 
 std::string number(float v) {
     char text[32];
-    auto result = std::to_chars(text, text + sizeof text, v);
+    auto result = engine::toChars(text, text + sizeof text, v);
     return std::string(text, result.ptr);
 }
 

@@ -6,10 +6,15 @@
 #include "base/Log.h"
 #include "platform/headless/HeadlessBackend.h"
 
+#ifdef ZQV_WEB
+#include "platform/web/WebBackend.h"
+#endif
 #ifdef ZQV_HAVE_SDL
 #include "platform/sdl/SdlAudioBackend.h"
-#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlSurfaceRenderer.h"
+#ifndef ZQV_WEB
+#include "platform/sdl/SdlBackend.h"
+#endif
 #endif
 
 #include <cstdlib>
@@ -25,6 +30,9 @@ std::unique_ptr<Backend> makeBackend(const RunOptions& options, std::string& err
         auto backend = std::make_unique<HeadlessBackend>(std::move(offscreen));
         return backend;
     }
+#ifdef ZQV_WEB
+    return WebBackend::create(error);
+#else
     auto present = [](const char* name) {
         const char* v = std::getenv(name);
         return v && *v;
@@ -40,6 +48,7 @@ std::unique_ptr<Backend> makeBackend(const RunOptions& options, std::string& err
                        : options.scaling == "integer" ? WindowScaling::Integer
                                                       : WindowScaling::Letterbox;
     return SdlBackend::create(settings, error);
+#endif
 }
 
 std::unique_ptr<AudioBackend> makeAudioBackend(const RunOptions& options) {

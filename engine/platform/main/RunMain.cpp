@@ -13,6 +13,11 @@
 #include "settings/SettingsStore.h"
 #include "ui/FocusNavigator.h"
 
+#ifdef ZQV_WEB
+#include "platform/web/WebBackend.h"
+#include "platform/web/WebStorage.h"
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -109,6 +114,9 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
     options = *parsed;
     setLogVerbose(options.verbose);
     std::string assets = options.assetsDir;
+#ifdef ZQV_WEB
+    if (assets.empty()) assets = "/assets"; // the page's preloaded content pack
+#endif
     if (assets.empty()) {
         std::string looked;
         assets = findContentPack(argv[0], looked);
@@ -137,6 +145,13 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
     // The demo never touches the player's own saves, and leaves nothing behind.
     TemporaryDirectory demoData;
     if (options.demo && options.dataDir.empty()) options.dataDir = demoData.make();
+#ifdef ZQV_WEB
+    if (options.dataDir.empty()) {
+        std::string problem;
+        options.dataDir = WebStorage::dataDirectory(problem);
+        if (!problem.empty()) logError(problem);
+    }
+#endif
     SettingsStore& settings = SettingsStore::shared();
     auto opened = settings.open(options.dataDir.empty() ? SettingsStore::defaultDataDirectory() : options.dataDir);
     if (opened.status == SettingsStore::OpenStatus::Locked) return 1; // the store said why
@@ -152,6 +167,16 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
     Director::instance().setWaitForBackgroundWork(options.headless);
     ui::FocusNavigator::install();
     std::unique_ptr<Application> app(makeApplication());
+#ifdef ZQV_WEB
+    if (auto* web = dynamic_cast<WebBackend*>(backend.get())) {
+        // The page's loop runs the game from here on; what was opened stays open with the page.
+        backend.release();
+        WebStorage::sync();
+        settings.setCommitListener(&WebStorage::sync);
+        WebBackend::runInBrowser(std::move(app), std::unique_ptr<WebBackend>(web));
+        return 0;
+    }
+#endif
     long ran = AppRunner::run(*app, *backend, options.frames);
     int code = 0;
     if (!options.screenshot.empty() && !backend->saveScreenshot(options.screenshot)) code = 1;
