@@ -130,23 +130,22 @@ async function main() {
       return waitScene("FirstScene", 60);
     }
 
-    // 1. A fresh profile: the title, the opening story, the level map, the character, a battle.
+    // 1. A fresh profile: the title, the opening story, the guided level map and character
+    // selection, into the first-run tutorial's battle.
     const fresh = await openAndStart("first visit");
     say(`title up (first visit); saved settings: ${JSON.stringify(fresh.settings)}`);
     await tapWidget("Button_start");
     await waitScene("SeclectPassScene", 60);
-    await sleep(2000);
+    await waitFor("the guide pointing at level 1", (d) => pick(d, "menu.tutorial.taught") === "Button_pass1", 20);
     await tapWidget("Button_pass1");
     await tapWidget("Button_play");
     await waitScene("SeclectBearScene", 30);
     await waitFor("the play button", (d) => pick(d, "menu.playEnabled") === true, 10);
     await tapWidget("Button_play");
-    const next = await waitFor("the battle or its tutorial", (d) => ["GuideScene", "MainScene"].includes(pick(d, "scene.class")) && !pick(d, "scene.inTransition"), 30);
-    if (pick(next, "scene.class") === "GuideScene") await tapWidget("PLAY");
-    let battle = await waitScene("MainScene", 30);
-    say(`in the battle: level ${pick(battle, "battle.passIndex")}, character ${pick(battle, "battle.bearIndex")}`);
-    // The opening dialogue goes on by taps.
-    for (let i = 0; i < 8 && pick(await dump(), "battle.script.dialogueLayer"); ++i) await tapAt(240, 400);
+    let battle = await waitScene("GuideScene", 30);
+    say(`in the tutorial battle: character ${pick(battle, "battle.bearIndex")}`);
+    // A tap closes the opening dialogue; the guide's first panel teaches steering.
+    await tapAt(240, 400);
     battle = await waitFor("the character in place", (d) => pick(d, "battle.mainRole.y") >= 250, 20);
 
     // 2. Steering with a touch drag: the character follows the finger's movement.
@@ -159,6 +158,15 @@ async function main() {
     const x1 = pick(moved, "battle.mainRole.x");
     if (!(x1 < x0 - 60)) fail(`the drag did not steer: the character went from x ${x0} to ${x1}`);
     say(`steered by a drag: x ${x0} -> ${x1}`);
+
+    // A battle of level 1 from the page's address (as a development start: past the tutorial),
+    // for the frame rate, the background and Back.
+    await openPage(page, url + "?level=1&character=1");
+    await tapToStart(page);
+    await waitScene("MainScene", 60);
+    for (let i = 0; i < 8 && pick(await dump(), "battle.script.dialogueLayer"); ++i) await tapAt(240, 400);
+    battle = await waitFor("the character in place", (d) => pick(d, "battle.mainRole.y") >= 250, 20);
+    say(`in the battle: level ${pick(battle, "battle.passIndex")}, character ${pick(battle, "battle.bearIndex")}`);
 
     // The frame rate of the battle going on, the finger sweeping to and fro meanwhile; the most
     // objects on the field at any one time.
