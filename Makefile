@@ -14,6 +14,8 @@ RUN_PACKAGES  := cmake make g++ pkg-config libsqlite3-dev rapidjson-dev libsdl2-
                  libsdl2-mixer-dev libpixman-1-dev
 # The tests, benchmarks and CI: GoogleTest, Benchmark, a virtual display and a window driver.
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xdotool
+# The balance report's plot.
+BALANCE_PACKAGES := python3 python3-matplotlib
 # The content generator (sox renders the placeholder sounds when their recipes change).
 CONTENT_PACKAGES := python3 sox libsox-fmt-base
 PACKAGES   := $(TEST_PACKAGES)
@@ -21,7 +23,7 @@ ZQV        := $(BUILD)/game/zqv
 PREFIX     ?= /usr/local
 
 .PHONY: all deps deps-run deps-content build build-run test run demo install sanitize tsan fuzz content-check \
-        bench bench-window format format-check clean
+        bench bench-window balance format format-check clean
 
 all: build
 
@@ -74,6 +76,12 @@ run: build-run
 
 demo: build-run
 	$(ZQV) --demo
+
+# The autoplay win matrix at the none, recommended and max upgrade plans: a table and a plot in
+# balance-report/.
+balance: build-run
+	$(call apt,$(BALANCE_PACKAGES))
+	tools/balance_report.py $(ZQV) --out balance-report --jobs $(JOBS)
 
 # PREFIX (default /usr/local) and DESTDIR (staging) as usual.
 install: build-run

@@ -105,6 +105,7 @@ public:
     /// transition); `location` is zero for keys and cancels, `code` None for touches. Empty
     /// removes it; reset() removes it too.
     void setInputObserver(InputObserver observer) { inputObserver_ = std::move(observer); }
+    const InputObserver& inputObserver() const { return inputObserver_; }
 
     /// Queues `task` to run on the main thread at the start of the next frame; callable from any
     /// thread (the armature loader hands its completions back this way).
@@ -121,6 +122,8 @@ public:
     /// Called at the start of every frame, before anything else (the automation interface). When
     /// the hook ends the director, the rest of that frame does not run.
     void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+    /// The hook set (so another can be chained after it).
+    const std::function<void()>& frameHook() const { return frameHook_; }
 
     /// Ends every scene and clears every schedule, action, listener and pooled object; the frame
     /// count restarts at 0. Tests call it between cases.

@@ -1,3 +1,4 @@
+#include "autoplay/AutoplaySession.h"
 #include "app/GameScenes.h"
 
 #include "app/GameFlags.h"
@@ -50,6 +51,7 @@ void registerGameScenes() {
     MenuDump::install();
     FieldDump::install();
     CoinStageDump::install();
+    AutoplaySession::installDump();
     BattleEndDump::install();
     ScriptDump::install();
     GrowupDump::install();

@@ -1,0 +1,347 @@
+#include "autoplay/AutoPlayer.h"
+
+#include "app/SettingsKeys.h"
+#include "automation/DumpValue.h"
+#include "battle/CollisionShapes.h"
+#include "battle/MainScene.h"
+#include "director/Director.h"
+#include "enemies/bosses/Boss_Armature.h"
+#include "field/coinstage/GemMoneyBg.h"
+#include "field/pickups/GemMove.h"
+#include "player/MainRole_Armature.h"
+#include "scene/ProgressTimer.h"
+#include "ui/Widget.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+using engine::Director;
+using engine::Rect;
+using engine::Vec2;
+
+namespace {
+
+// The character's playfield (the steering clamps it there).
+constexpr float kMinX = 80, kMaxX = 400, kMinY = 62, kMaxY = 738;
+// Where the character waits below what it shoots, and how far below it stays.
+constexpr float kRestY = 170, kBelowEnemy = 280, kLowestAim = 150, kHighestAim = 300;
+// Points of room kept around the character's outline.
+constexpr float kMargin = 3;
+constexpr std::array<const char*, 3> kButtons{"Button_jiaqiang", "Button_dazhao", "Button_hudun"};
+
+Vec2 clampToField(Vec2 p) {
+    return {std::clamp(p.x, kMinX, kMaxX), std::clamp(p.y, kMinY, kMaxY)};
+}
+
+Rect inflated(const Rect& r, float by) {
+    return Rect(r.origin.x - by, r.origin.y - by, r.size.width + 2 * by, r.size.height + 2 * by);
+}
+
+// The offsets from `from` of a finger heading for `to` at the finger's speed, frame by frame.
+void pathTo(Vec2 from, Vec2 to, std::vector<Vec2>& path) {
+    path.resize(ThreatForecast::kHorizon);
+    Vec2 d = to - from;
+    float length = d.length();
+    for (int t = 1; t <= ThreatForecast::kHorizon; ++t) {
+        float travelled = std::min(length, AutoPlayer::kFingerSpeed * float(t));
+        path[size_t(t - 1)] = length > 0 ? d * (travelled / length) : Vec2{0, 0};
+    }
+}
+
+bool g_injecting = false;
+
+} // namespace
+
+bool AutoPlayer::injecting() {
+    return g_injecting;
+}
+
+void AutoPlayer::touch(Touch kind, Vec2 point) {
+    Director& director = Director::instance();
+    g_injecting = true;
+    switch (kind) {
+    case Touch::Began:
+        director.touchBegan(point);
+        break;
+    case Touch::Moved:
+        director.touchMoved(point);
+        break;
+    case Touch::Ended:
+        director.touchEnded(point);
+        break;
+    }
+    g_injecting = false;
+}
+
+void AutoPlayer::release() {
+    if (fingerDown_) touch(Touch::Ended, finger_);
+    fingerDown_ = false;
+    tapping_ = false;
+}
+
+void AutoPlayer::tapAt(Vec2 point) {
+    if (fingerDown_) touch(Touch::Ended, finger_);
+    fingerDown_ = false;
+    finger_ = point;
+    touch(Touch::Began, point);
+    tapping_ = true;
+    ++taps_;
+}
+
+bool AutoPlayer::tapWidget(MainScene& scene, const char* name) {
+    engine::ui::Widget* button = scene.hud ? engine::ui::seekWidgetByName(scene.hud, name) : nullptr;
+    if (!button || !button->isVisible() || !button->isTouchEnabled() || !button->isEnabled()) return false;
+    const engine::Size& size = button->getContentSize();
+    tapAt(button->convertToWorldSpace({size.width / 2, size.height / 2}));
+    return true;
+}
+
+bool AutoPlayer::onButton(const MainScene& scene, Vec2 point) {
+    for (const char* name : kButtons) {
+        engine::ui::Widget* button = scene.hud ? engine::ui::seekWidgetByName(scene.hud, name) : nullptr;
+        if (!button) continue;
+        const engine::Size& size = button->getContentSize();
+        Vec2 centre = button->convertToWorldSpace({size.width / 2, size.height / 2});
+        if (std::abs(point.x - centre.x) < size.width / 2 + 20 && std::abs(point.y - centre.y) < size.height / 2 + 20)
+            return true;
+    }
+    return false;
+}
+
+void AutoPlayer::onFrame(MainScene& scene) {
+    ++frames_;
+    if (tapping_) {
+        touch(Touch::Ended, finger_);
+        tapping_ = false;
+        return;
+    }
+    MainRole_Armature* role = scene.mainRole;
+    if (!role) return;
+    // The opening dialogue's backdrop takes every touch: a page on each tap, one tap a second.
+    if (scene.dialogueLayer.get()) {
+        aimKind_ = "dialogue";
+        dodging_ = false;
+        if (frames_ - lastDialogueTap_ >= 60) {
+            lastDialogueTap_ = frames_;
+            tapAt({240, 400});
+        }
+        return;
+    }
+    Vec2 at = role->getPosition();
+    CollisionShapes shapes(*role, scene.roleRects);
+    ThreatForecast::Body body;
+    if (shapes.empty()) {
+        body.rects.push_back(role->getMyBoundingBox());
+    } else {
+        for (const Rect& part : shapes.rects()) body.rects.push_back(inflated(part, kMargin));
+    }
+    body.bounds = body.rects.front();
+    for (const Rect& part : body.rects) body.bounds = body.bounds.unionWithRect(part);
+
+    forecast_.observe(scene);
+    static long traceFrom = std::getenv("ZQV_AUTOPLAY_TRACE") ? std::atol(std::getenv("ZQV_AUTOPLAY_TRACE")) : -1;
+    if (traceFrom >= 0 && long(frames_) > traceFrom && long(frames_) < traceFrom + 40) {
+        std::fprintf(stderr, "f %llu aim %.0f %.0f head %.0f %.0f dodge %d soon %d pos %.0f %.0f body %.0f %.0f %.0f %.0f\n",
+                     (unsigned long long)frames_, aim_.x, aim_.y, heading_.x, heading_.y, dodging_, soonestHit_, at.x, at.y,
+                     body.bounds.origin.x, body.bounds.origin.y, body.bounds.size.width, body.bounds.size.height);
+        for (const auto& t : forecast_.threats())
+            std::fprintf(stderr, "  kind %d box %.0f %.0f %.0f %.0f v %.1f %.1f\n", int(t.kind), t.box.origin.x, t.box.origin.y,
+                         t.box.size.width, t.box.size.height, t.velocity.x, t.velocity.y);
+    }
+    chooseAim(scene, at);
+    heading_ = choosePlace(body, at);
+    if (pressButtons(scene)) return;
+
+    Vec2 d = heading_ - at;
+    float length = d.length();
+    if (length > kFingerSpeed) d = d * (kFingerSpeed / length);
+    steer(scene, d, at);
+}
+
+void AutoPlayer::steer(MainScene& scene, Vec2 delta, Vec2 at) {
+    // The finger rides on the character; where it would leave the screen it is lifted and put
+    // down again on the character (a swipe starts over).
+    Vec2 next = finger_ + delta;
+    bool offScreen = next.x < 2 || next.x > 478 || next.y < 2 || next.y > 798;
+    if (fingerDown_ && offScreen) {
+        touch(Touch::Ended, finger_);
+        fingerDown_ = false;
+    }
+    if (!fingerDown_) {
+        Vec2 start = at;
+        if (onButton(scene, start)) start.y += 110;
+        finger_ = start;
+        touch(Touch::Began, finger_);
+        fingerDown_ = true;
+        return;
+    }
+    // The character moves by the finger's movement as the steering clamps it: move the finger by
+    // what the character can follow, so the finger stays on it.
+    Vec2 reach = clampToField(at + delta) - at;
+    if (reach.x == 0 && reach.y == 0) return;
+    finger_ = finger_ + reach;
+    touch(Touch::Moved, finger_);
+}
+
+void AutoPlayer::chooseAim(MainScene& scene, Vec2 at) {
+    // The coin stage: under the gem that will come down to the character's height soonest among
+    // those it can still reach.
+    float bestFall = std::numeric_limits<float>::max();
+    bool coinStage = false;
+    for (engine::Node* child : scene.getChildren()) {
+        auto* gem = dynamic_cast<GemMoneyBg*>(child);
+        if (!gem) continue;
+        coinStage = true;
+        Vec2 g = gem->getPosition();
+        if (g.y < at.y - 10) continue;
+        float frames = (g.y - at.y) / GemMoneyBg::kFallStep;
+        if (std::abs(g.x - at.x) > kFingerSpeed * frames + 40) continue;
+        if (frames < bestFall) {
+            bestFall = frames;
+            aim_ = clampToField({g.x, kRestY - 30});
+        }
+    }
+    if (coinStage) {
+        aimKind_ = "coin-stage";
+        if (bestFall == std::numeric_limits<float>::max()) aim_ = {240, kRestY - 30};
+        return;
+    }
+    // A prop on the field: near enough for the magnet.
+    float bestProp = std::numeric_limits<float>::max();
+    for (Prop* prop : scene.propList) {
+        if (prop->phase != Prop::Phase::Bouncing && prop->phase != Prop::Phase::Thrown) continue;
+        float d = prop->getPosition().distance(at);
+        if (d < bestProp) {
+            bestProp = d;
+            aim_ = clampToField(prop->getPosition());
+        }
+    }
+    if (bestProp < std::numeric_limits<float>::max()) {
+        aimKind_ = "prop";
+        return;
+    }
+    // A falling gem near by: under it.
+    float bestGem = 220;
+    bool gem = false;
+    for (engine::Node* child : scene.getChildren()) {
+        auto* drop = dynamic_cast<GemMove*>(child);
+        if (!drop || !drop->falling) continue;
+        Vec2 g = drop->getPosition();
+        if (g.y < at.y - 20 || g.y > 700) continue;
+        float d = std::abs(g.x - at.x) + 0.3f * (g.y - at.y);
+        if (d < bestGem) {
+            bestGem = d;
+            gem = true;
+            aim_ = clampToField({g.x, std::min(g.y, std::max(at.y, kLowestAim))});
+        }
+    }
+    if (gem) {
+        aimKind_ = "gem";
+        return;
+    }
+    // Something to shoot: the boss, else the enemy nearest across.
+    Enemy_Armature* target = static_cast<Enemy_Armature*>(scene.boss.get());
+    if (target && target->state == ENEMY_DEAD) target = nullptr;
+    if (!target) {
+        float best = std::numeric_limits<float>::max();
+        for (Enemy_Armature* enemy : scene.enemyList) {
+            Vec2 e = enemy->getPosition();
+            if (enemy->state == ENEMY_DEAD || e.y > 800 || e.y < at.y + 60) continue;
+            float d = std::abs(e.x - at.x) + 0.2f * e.y;
+            if (d < best) {
+                best = d;
+                target = enemy;
+            }
+        }
+    }
+    if (target) {
+        Vec2 e = target->getPosition();
+        aimKind_ = target == static_cast<Enemy_Armature*>(scene.boss.get()) ? "boss" : "enemy";
+        aim_ = clampToField({e.x, std::clamp(e.y - kBelowEnemy, kLowestAim, kHighestAim)});
+        return;
+    }
+    aimKind_ = "idle";
+    aim_ = {240, kRestY};
+}
+
+Vec2 AutoPlayer::choosePlace(const ThreatForecast::Body& body, Vec2 at) {
+    static constexpr std::array<float, 6> kRings{0, 24, 52, 90, 140, 210};
+    constexpr int kDirections = 12;
+    std::vector<Vec2> path;
+    pathTo(at, aim_, path);
+    int direct = forecast_.firstHit(body, path);
+    if (direct == 0) {
+        dodging_ = false;
+        soonestHit_ = 0;
+        return aim_;
+    }
+    Vec2 best = aim_;
+    float bestScore = std::numeric_limits<float>::max();
+    int bestHit = direct;
+    auto consider = [&](Vec2 place) {
+        place = clampToField(place);
+        pathTo(at, place, path);
+        int hit = forecast_.firstHit(body, path);
+        float danger = hit ? 1000.0f * float(ThreatForecast::kHorizon + 1 - hit) : 0.0f;
+        // Room to move on: the bottom row and the side edges are where a spread corners it.
+        float cornered = std::max(0.0f, kMinY + 80 - place.y) * 6 + std::max(0.0f, kMinX + 30 - place.x) * 3 +
+                         std::max(0.0f, place.x - kMaxX + 30) * 3;
+        float score = danger + cornered + place.distance(aim_) + 0.3f * place.distance(heading_);
+        if (score < bestScore) {
+            bestScore = score;
+            best = place;
+            bestHit = hit;
+        }
+    };
+    consider(heading_);
+    for (float ring : kRings) {
+        if (ring == 0) {
+            consider(at);
+            continue;
+        }
+        for (int k = 0; k < kDirections; ++k) {
+            float a = float(k) * 6.2831853f / kDirections;
+            consider(at + Vec2{std::cos(a) * ring, std::sin(a) * ring});
+        }
+    }
+    dodging_ = true;
+    soonestHit_ = bestHit;
+    return best;
+}
+
+bool AutoPlayer::pressButtons(MainScene& scene) {
+    MainRole_Armature* role = scene.mainRole;
+    if (!role || role->state != 0) return false;
+    // A hit the ring of places cannot escape: the bomb clears the bullets, else a shield takes it.
+    bool trapped = soonestHit_ > 0 && soonestHit_ <= 6;
+    if (trapped && !scene.bombActive && getSetting(IntSetting::daZhaoNum) > 0 && tapWidget(scene, "Button_dazhao")) return true;
+    if (trapped && !role->hasShield && !scene.bombActive && getSetting(IntSetting::hudunNum) > 0 &&
+        tapWidget(scene, "Button_hudun"))
+        return true;
+    if (soonestHit_ > 0) return false;
+    // Rage whenever it is ready and there is something to shoot.
+    bool ready = scene.rageBar && scene.rageBar->getPercentage() == 0 && !scene.holdsFire();
+    if (ready && !scene.enemyList.empty() && tapWidget(scene, "Button_jiaqiang")) return true;
+    return false;
+}
+
+void AutoPlayer::dumpFields(DumpValue& out) const {
+    DumpValue aim = DumpValue::object();
+    aim.set("x", DumpValue::real(aim_.x));
+    aim.set("y", DumpValue::real(aim_.y));
+    aim.set("kind", DumpValue::string(aimKind_));
+    out.set("aim", std::move(aim));
+    DumpValue heading = DumpValue::object();
+    heading.set("x", DumpValue::real(heading_.x));
+    heading.set("y", DumpValue::real(heading_.y));
+    out.set("heading", std::move(heading));
+    out.set("dodging", DumpValue::boolean(dodging_));
+    out.set("soonestHit", DumpValue::integer(soonestHit_));
+    out.set("threats", DumpValue::integer(static_cast<long long>(forecast_.threats().size())));
+    out.set("fingerDown", DumpValue::boolean(fingerDown_));
+    out.set("taps", DumpValue::integer(taps_));
+}
