@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
                 plan.fromTitle = options.level == 0;
                 plan.upgrades = UpgradePlan::parse(options.upgrades).value_or(UpgradePlan::Kind::Saved);
                 plan.yieldToPlayer = !options.headless;
+                plan.runFrames = options.frames > 0 ? uint64_t(options.frames) : 0;
                 autoplay = std::make_unique<AutoplaySession>(plan);
                 if (options.level > 0) {
                     first = [&autoplay] {
@@ -90,11 +91,9 @@ int main(int argc, char** argv) {
         [](const std::string& root) { return engine::ContentValidator::checkNeeded(root, neededFiles()); });
     code = automation ? automation->finish(code) : code;
     if (autoplay && !autoplay->yielded()) {
-        if (autoplay->result() == AutoplaySession::Result::Running) {
-            // Stopped by --frames (or the window closed) before the battle ended.
-            std::printf("%s\n", autoplay->resultLine().c_str());
-            autoplay->stop();
-        }
+        // Stopped (--frames, a script, the window closed) before the battle ended: not won.
+        if (autoplay->result() == AutoplaySession::Result::Running) autoplay->giveUp("stopped before the battle ended");
+        if (autoplay->reason() == "stopped before the battle ended") std::printf("%s\n", autoplay->resultLine().c_str());
         if (code == 0 && autoplay->result() != AutoplaySession::Result::Won) code = 1;
     }
     return code;

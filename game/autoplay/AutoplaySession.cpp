@@ -70,7 +70,17 @@ void AutoplaySession::install(std::function<void(AutoplaySession&)> ended) {
     std::function<void()> before = director.frameHook();
     director.setFrameHook([this, before] {
         if (before) before();
-        if (!Director::instance().hasEnded()) onFrame();
+        Director& running = Director::instance();
+        bool lastFrame = plan_.runFrames > 0 && running.getFrameCount() + 1 >= plan_.runFrames;
+        if (!running.hasEnded()) onFrame();
+        if ((running.hasEnded() || lastFrame) && !stopped_) {
+            // A script or --frames ends the run.
+            // The finger stays down: no frame follows that it could change, and a recording of the
+            // run ends as the run did.
+            if (result_ == Result::Running) giveUp("stopped before the battle ended");
+            stopped_ = true;
+            snapshot_.restore();
+        }
     });
     if (!plan_.yieldToPlayer) return;
     Director::InputObserver watching = director.inputObserver();
@@ -137,6 +147,12 @@ void AutoplaySession::finish(Result result, std::string reason) {
     reason_ = std::move(reason);
     player_.release();
     if (ended_) ended_(*this);
+}
+
+void AutoplaySession::giveUp(std::string reason) {
+    if (result_ != Result::Running) return;
+    result_ = Result::Lost;
+    reason_ = std::move(reason);
 }
 
 void AutoplaySession::stop() {

@@ -32,6 +32,9 @@ public:
         bool yieldToPlayer = false;
         /// Start the battle from the title once it shows (else the first scene leads to it).
         bool fromTitle = false;
+        /// The run stops after this many frames (--frames; 0: no limit): on the last one the
+        /// battle is given up and the settings go back while the store is still open.
+        uint64_t runFrames = 0;
     };
 
     explicit AutoplaySession(Plan plan);
@@ -50,6 +53,8 @@ public:
     void install(std::function<void(AutoplaySession&)> ended);
     /// Lifts the finger and puts the settings back (if asked); the hook stays until destruction.
     void stop();
+    /// The run ends before the battle did: lost, for `reason` (the end callback does not run).
+    void giveUp(std::string reason);
     /// The player touched or pressed a key while the session yields to the player.
     bool yielded() const { return yielded_; }
 
@@ -58,6 +63,8 @@ public:
     /// L, coins C[, last death at frame D][, reason]".
     std::string resultLine() const;
     const AutoPlayer& player() const { return player_; }
+    /// Why the battle counts as lost beyond a lost last life ("" when none).
+    const std::string& reason() const { return reason_; }
     const Plan& plan() const { return plan_; }
     uint64_t battleFrames() const { return battleFrames_; }
     int livesLost() const { return livesLost_; }

@@ -2,7 +2,7 @@
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/SettingsSnapshot.h"
 #include "autoplay/UpgradePlan.h"
-#include "field/BattleFixture.h"
+#include "game/field/BattleFixture.h"
 #include "player/MainRole_Armature.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +16,11 @@ class AutoPlayerTest : public BattleTest {
 protected:
     // A battle whose character has flown in and has no shield in stock: any hit costs a life.
     MainScene* readyBattle() {
+        settings().setInt("hudunNum", 0);
         MainScene* scene = battle(1, 1);
         if (!scene || !scene->mainRole) return nullptr;
-        settings().setInt("hudunNum", 0);
         step(200);
+        EXPECT_FALSE(scene->mainRole->hasShield);
         return scene;
     }
     // A bullet straight down onto the character from 300 points above, 5 points a frame.
@@ -44,7 +45,7 @@ TEST_F(AutoPlayerTest, DodgesTheAimedBulletByTouchesAlone) {
     Vec2 start = scene->mainRole->getPosition();
     int touches = 0;
     engine::Director::instance().setInputObserver([&touches](engine::Director::InputKind, Vec2, engine::KeyCode) { ++touches; });
-    WeakPtr<EnemyBullet> bullet(aimedBullet(scene));
+    aimedBullet(scene);
     AutoPlayer player;
     bool dodged = false;
     for (int frame = 0; frame < 90; ++frame) {
