@@ -4,6 +4,7 @@
 #include "app/GameScenes.h"
 #include "app/ResourceLists.h"
 #include "automation/AutomationSession.h"
+#include "autoplay/AttractDemo.h"
 #include "autoplay/AutoplaySession.h"
 #include "data/ContentValidator.h"
 #include "director/Director.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
                     engine::Director::instance().end();
                 });
             }
+            // The title's attract demo, in a window the player plays in.
+            if (!options.headless && !options.autoplay && !automation) AttractDemo::enable(true);
             return app;
         },
         [](const std::string& root) { return engine::ContentValidator::checkNeeded(root, neededFiles()); });

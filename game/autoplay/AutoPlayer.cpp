@@ -28,9 +28,11 @@ namespace {
 // The character's playfield (the steering clamps it there).
 constexpr float kMinX = 80, kMaxX = 400, kMinY = 62, kMaxY = 738;
 // Where the character waits below what it shoots, and how far below it stays.
-constexpr float kRestY = 170, kBelowEnemy = 280, kLowestAim = 150, kHighestAim = 300;
+constexpr float kRestY = 170, kBelowEnemy = 320, kLowestAim = 150, kHighestAim = 240;
 // Points of room kept around the character's outline.
 constexpr float kMargin = 3;
+// The berth a path keeps from threats when it can.
+constexpr float kBerth = 14;
 constexpr std::array<const char*, 3> kButtons{"Button_jiaqiang", "Button_dazhao", "Button_hudun"};
 
 Vec2 clampToField(Vec2 p) {
@@ -145,6 +147,9 @@ void AutoPlayer::onFrame(MainScene& scene) {
     forecast_.observe(scene);
     static long traceFrom = std::getenv("ZQV_AUTOPLAY_TRACE") ? std::atol(std::getenv("ZQV_AUTOPLAY_TRACE")) : -1;
     if (traceFrom >= 0 && long(frames_) > traceFrom && long(frames_) < traceFrom + 40) {
+        for (const Rect& r : body.rects)
+            std::fprintf(stderr, " rect %.0f %.0f %.0f %.0f\n", r.origin.x - at.x, r.origin.y - at.y, r.size.width,
+                         r.size.height);
         std::fprintf(stderr, "f %llu aim %.0f %.0f head %.0f %.0f dodge %d soon %d pos %.0f %.0f body %.0f %.0f %.0f %.0f\n",
                      (unsigned long long)frames_, aim_.x, aim_.y, heading_.x, heading_.y, dodging_, soonestHit_, at.x, at.y,
                      body.bounds.origin.x, body.bounds.origin.y, body.bounds.size.width, body.bounds.size.height);
@@ -279,6 +284,9 @@ Vec2 AutoPlayer::choosePlace(const ThreatForecast::Body& body, Vec2 at) {
         soonestHit_ = 0;
         return aim_;
     }
+    ThreatForecast::Body wide = body;
+    for (Rect& part : wide.rects) part = inflated(part, kBerth);
+    wide.bounds = inflated(wide.bounds, kBerth);
     Vec2 best = aim_;
     float bestScore = std::numeric_limits<float>::max();
     int bestHit = direct;
@@ -287,6 +295,11 @@ Vec2 AutoPlayer::choosePlace(const ThreatForecast::Body& body, Vec2 at) {
         pathTo(at, place, path);
         int hit = forecast_.firstHit(body, path);
         float danger = hit ? 1000.0f * float(ThreatForecast::kHorizon + 1 - hit) : 0.0f;
+        // A near miss is worse than open space: the same path with a wider berth.
+        if (!hit) {
+            int close = forecast_.firstHit(wide, path);
+            if (close) danger = 20.0f * float(ThreatForecast::kHorizon + 1 - close);
+        }
         // Room to move on: the bottom row and the side edges are where a spread corners it.
         float cornered = std::max(0.0f, kMinY + 80 - place.y) * 6 + std::max(0.0f, kMinX + 30 - place.x) * 3 +
                          std::max(0.0f, place.x - kMaxX + 30) * 3;

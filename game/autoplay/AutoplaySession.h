@@ -49,7 +49,10 @@ public:
     void startBattle();
     /// One frame: call from a frame hook.
     void onFrame();
-    /// Chains onFrame after the director's current frame hook; `ended` runs once with the result.
+    /// `ended` runs once with the result (or when the player takes over).
+    void onEnded(std::function<void(AutoplaySession&)> ended) { ended_ = std::move(ended); }
+    /// onEnded(ended), and chains onFrame after the director's current frame hook (and, when the
+    /// session yields to the player, an input observer). For a session that lives as long as the run.
     void install(std::function<void(AutoplaySession&)> ended);
     /// Lifts the finger and puts the settings back (if asked); the hook stays until destruction.
     void stop();

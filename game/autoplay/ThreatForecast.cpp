@@ -1,5 +1,7 @@
 #include "autoplay/ThreatForecast.h"
 
+#include "armature/AnimationData.h"
+#include "armature/ArmatureAnimation.h"
 #include "battle/MainScene.h"
 #include "enemies/bosses/Boss_Armature2.h"
 #include "enemies/projectiles/EnemyBulletBossMissile.h"
@@ -69,7 +71,23 @@ Rect ThreatForecast::boxAt(const Threat& threat, int frames) {
     return moved(threat.box, threat.velocity * t + threat.acceleration * (curving * (t - curving / 2)));
 }
 
+int ThreatForecast::framesUntilFire(Laser& laser) {
+    if (laser.collisionOn || laser.fired || !laser.animation) return 1; // firing, or its beam only blinks off
+    // The warning ("ready") plays out, then the laser waits its delay and fires.
+    const engine::ArmatureAnimation& animation = *laser.animation;
+    const engine::MovementData* ready = animation.getAnimationData().getMovement("ready");
+    const int delay = int(laser.delay * 60);
+    auto it = warned_.find(&laser);
+    if (it != warned_.end() && it->second.first.is(&laser)) return std::max(1, delay - int(frame_ - it->second.second));
+    if (animation.isComplete() || !ready || animation.getCurrentMovementID() != "ready") {
+        warned_[&laser] = {engine::WeakPtr<Node>(&laser), frame_};
+        return std::max(1, delay);
+    }
+    return std::max(1, ready->frames - animation.getCurrentFrameIndex() + delay);
+}
+
 void ThreatForecast::observe(MainScene& scene) {
+    ++frame_;
     threats_.clear();
     seenNow_.clear();
     const bool missilesKill = scene.passIndex >= 5;
@@ -84,7 +102,7 @@ void ThreatForecast::observe(MainScene& scene) {
         add(enemy, enemy->getMyBoundingBox(), {0, 0}, Kind::Enemy, false);
     }
     for (Laser* laser : scene.laserList)
-        add(laser, column(laser->getPositionX(), 16), {0, 0}, Kind::Laser, missilesKill, laser->collisionOn ? 1 : kWarned);
+        add(laser, laser->getMyBoundingBox(), {0, 0}, Kind::Laser, missilesKill, framesUntilFire(*laser));
     for (Airdrop* drop : scene.airdropList) {
         if (drop->windowOpen) opened_[drop] = engine::WeakPtr<Node>(drop);
         auto it = opened_.find(drop);
@@ -120,6 +138,7 @@ void ThreatForecast::observe(MainScene& scene) {
     }
     seen_.swap(seenNow_);
     for (auto it = opened_.begin(); it != opened_.end();) it = it->second.get() ? std::next(it) : opened_.erase(it);
+    for (auto it = warned_.begin(); it != warned_.end();) it = it->second.first.get() ? std::next(it) : warned_.erase(it);
 }
 
 int ThreatForecast::firstHit(const Body& body, const std::vector<Vec2>& path, const Threat** which) const {

@@ -11,9 +11,11 @@
 #include "base/WeakPtr.h"
 #include "scene/Node.h"
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+class Laser;
 class MainScene;
 
 class ThreatForecast {
@@ -33,7 +35,7 @@ public:
     };
 
     /// The frames looked ahead.
-    static constexpr int kHorizon = 30;
+    static constexpr int kHorizon = 50;
 
     /// Reads the battle's actors anew (call once a frame).
     void observe(MainScene& scene);
@@ -67,4 +69,9 @@ private:
     std::unordered_map<const engine::Node*, Seen> seen_, seenNow_;
     /// Airdrops whose blast window has opened (once shut, they are harmless craters).
     std::unordered_map<const engine::Node*, engine::WeakPtr<engine::Node>> opened_;
+    /// Hazard lasers whose warning has ended, and the frame it ended (their delay runs from it).
+    std::unordered_map<const engine::Node*, std::pair<engine::WeakPtr<engine::Node>, uint64_t>> warned_;
+    /// Frames until `laser` fires (1 when it does or may at any moment).
+    int framesUntilFire(Laser& laser);
+    uint64_t frame_ = 0;
 };

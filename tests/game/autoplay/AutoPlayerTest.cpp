@@ -1,9 +1,13 @@
 // The autoplayer in a battle with nothing but what each test puts on the field.
 #include "autoplay/AutoPlayer.h"
+#include "autoplay/AttractDemo.h"
+#include "autoplay/AutoplaySession.h"
 #include "autoplay/SettingsSnapshot.h"
 #include "autoplay/UpgradePlan.h"
 #include "game/field/BattleFixture.h"
+#include "menus/FirstScene.h"
 #include "player/MainRole_Armature.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,44 @@ TEST_F(AutoPlayerTest, UpgradePlansAndTheSnapshotThatUndoesThem) {
     snapshot.restore();
     EXPECT_EQ(settings().getInt("weiliLevel"), 1);
     EXPECT_EQ(settings().getInt("money"), 77);
+}
+
+// The title plays a battle by itself after 20 s without input; a touch brings the title back with
+// every setting as it was.
+TEST_F(AutoPlayerTest, TheTitlesAttractDemoAndTheTouchThatEndsIt) {
+    registerMenuPasses();
+    registerGameScenes();
+    settings().setInt("money", 123);
+    settings().setInt("weiliLevel", 7);
+    settings().setInt("daZhaoNum", 4);
+    AttractDemo::reset();
+    AttractDemo::enable(true);
+    engine::Director& director = engine::Director::instance();
+    director.runWithScene(FirstScene::scene());
+    step(int(AttractDemo::kIdleFrames) - 60);
+    EXPECT_FALSE(AttractDemo::running());
+    director.touchBegan({20, 20}); // the player's touch: 20 s more from here
+    director.touchEnded({20, 20});
+    step(120);
+    EXPECT_FALSE(AttractDemo::running());
+    EXPECT_EQ(runningLayer(), "FirstScene");
+    step(int(AttractDemo::kIdleFrames));
+    ASSERT_TRUE(AttractDemo::running());
+    for (int frame = 0; frame < 900 && !(mainS && mainS->mainRole); ++frame) step(1);
+    ASSERT_TRUE(mainS && mainS->mainRole) << "the demo's battle runs";
+    EXPECT_EQ(settings().getInt("weiliLevel"), 2) << "level 1's recommended fire power, for the demo";
+    step(600);
+    EXPECT_GT(AttractDemo::running()->player().taps(), 0) << "it tapped through the dialogue";
+    director.touchBegan({240, 400});
+    director.touchEnded({240, 400});
+    step(90);
+    EXPECT_FALSE(AttractDemo::running());
+    EXPECT_EQ(runningLayer(), "FirstScene");
+    EXPECT_EQ(settings().getInt("weiliLevel"), 7);
+    EXPECT_EQ(settings().getInt("money"), 123);
+    EXPECT_EQ(settings().getInt("daZhaoNum"), 4);
+    AttractDemo::enable(false);
+    AttractDemo::reset();
 }
 
 } // namespace
