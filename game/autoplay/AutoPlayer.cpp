@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 using engine::Director;
@@ -28,11 +26,16 @@ namespace {
 // The character's playfield (the steering clamps it there).
 constexpr float kMinX = 80, kMaxX = 400, kMinY = 62, kMaxY = 738;
 // Where the character waits below what it shoots, and how far below it stays.
+constexpr float kHighestPickup = 330;
 constexpr float kRestY = 170, kBelowEnemy = 320, kLowestAim = 150, kHighestAim = 240;
 // Points of room kept around the character's outline.
 constexpr float kMargin = 3;
 // The berth a path keeps from threats when it can.
 constexpr float kBerth = 14;
+// What a hit on a path costs, in points of distance from the aim, fading with its distance in frames.
+constexpr float kHitCost = 30000, kHitFade = 10, kNearMissCost = 400;
+// A hit this many frames away on the best path counts as one that cannot be dodged (a tap takes two).
+constexpr int kTrapped = 10;
 constexpr std::array<const char*, 3> kButtons{"Button_jiaqiang", "Button_dazhao", "Button_hudun"};
 
 Vec2 clampToField(Vec2 p) {
@@ -145,19 +148,8 @@ void AutoPlayer::onFrame(MainScene& scene) {
     for (const Rect& part : body.rects) body.bounds = body.bounds.unionWithRect(part);
 
     forecast_.observe(scene);
-    static long traceFrom = std::getenv("ZQV_AUTOPLAY_TRACE") ? std::atol(std::getenv("ZQV_AUTOPLAY_TRACE")) : -1;
-    if (traceFrom >= 0 && long(frames_) > traceFrom && long(frames_) < traceFrom + 40) {
-        for (const Rect& r : body.rects)
-            std::fprintf(stderr, " rect %.0f %.0f %.0f %.0f\n", r.origin.x - at.x, r.origin.y - at.y, r.size.width,
-                         r.size.height);
-        std::fprintf(stderr, "f %llu aim %.0f %.0f head %.0f %.0f dodge %d soon %d pos %.0f %.0f body %.0f %.0f %.0f %.0f\n",
-                     (unsigned long long)frames_, aim_.x, aim_.y, heading_.x, heading_.y, dodging_, soonestHit_, at.x, at.y,
-                     body.bounds.origin.x, body.bounds.origin.y, body.bounds.size.width, body.bounds.size.height);
-        for (const auto& t : forecast_.threats())
-            std::fprintf(stderr, "  kind %d box %.0f %.0f %.0f %.0f v %.1f %.1f\n", int(t.kind), t.box.origin.x, t.box.origin.y,
-                         t.box.size.width, t.box.size.height, t.velocity.x, t.velocity.y);
-    }
     chooseAim(scene, at);
+    aim_ = outOfZones(body, at, aim_);
     heading_ = choosePlace(body, at);
     if (pressButtons(scene)) return;
 
@@ -222,7 +214,9 @@ void AutoPlayer::chooseAim(MainScene& scene, Vec2 at) {
         float d = prop->getPosition().distance(at);
         if (d < bestProp) {
             bestProp = d;
-            aim_ = clampToField(prop->getPosition());
+            // The magnet takes it from 150 points: no need to fly up into the enemies for it.
+            Vec2 p = prop->getPosition();
+            aim_ = clampToField({p.x, std::min(p.y, kHighestPickup)});
         }
     }
     if (bestProp < std::numeric_limits<float>::max()) {
@@ -236,12 +230,12 @@ void AutoPlayer::chooseAim(MainScene& scene, Vec2 at) {
         auto* drop = dynamic_cast<GemMove*>(child);
         if (!drop || !drop->falling) continue;
         Vec2 g = drop->getPosition();
-        if (g.y < at.y - 20 || g.y > 700) continue;
+        if (g.y < at.y - 20 || g.y > 600) continue;
         float d = std::abs(g.x - at.x) + 0.3f * (g.y - at.y);
         if (d < bestGem) {
             bestGem = d;
             gem = true;
-            aim_ = clampToField({g.x, std::min(g.y, std::max(at.y, kLowestAim))});
+            aim_ = clampToField({g.x, std::min({g.y, std::max(at.y, kLowestAim), kHighestPickup})});
         }
     }
     if (gem) {
@@ -273,6 +267,28 @@ void AutoPlayer::chooseAim(MainScene& scene, Vec2 at) {
     aim_ = {240, kRestY};
 }
 
+Vec2 AutoPlayer::outOfZones(const ThreatForecast::Body& body, Vec2 at, Vec2 aim) const {
+    // The nearest spot across from the aim that no warned-of area (a laser, a beam, a missile's
+    // guide line, an airdrop, a boss missile's target) covers.
+    static constexpr std::array<float, 11> kShifts{0, 30, -30, 60, -60, 100, -100, 150, -150, 220, -220};
+    for (float shift : kShifts) {
+        Vec2 spot = clampToField({aim.x + shift, aim.y});
+        Vec2 offset = spot - at;
+        bool covered = false;
+        for (const ThreatForecast::Threat& threat : forecast_.threats()) {
+            if (!ThreatForecast::isArea(threat.kind)) continue;
+            Rect part = Rect(body.bounds.origin.x + offset.x, body.bounds.origin.y + offset.y, body.bounds.size.width,
+                             body.bounds.size.height);
+            if (part.intersectsRect(threat.box)) {
+                covered = true;
+                break;
+            }
+        }
+        if (!covered) return spot;
+    }
+    return aim;
+}
+
 Vec2 AutoPlayer::choosePlace(const ThreatForecast::Body& body, Vec2 at) {
     static constexpr std::array<float, 6> kRings{0, 24, 52, 90, 140, 210};
     constexpr int kDirections = 12;
@@ -294,14 +310,16 @@ Vec2 AutoPlayer::choosePlace(const ThreatForecast::Body& body, Vec2 at) {
         place = clampToField(place);
         pathTo(at, place, path);
         int hit = forecast_.firstHit(body, path);
-        float danger = hit ? 1000.0f * float(ThreatForecast::kHorizon + 1 - hit) : 0.0f;
+        // A near hit weighs far more than a distant one: the plan is made again every frame, and a
+        // place that only puts off a far hit (the bottom edge) is no better than open space.
+        float danger = hit ? kHitCost * std::exp(-float(hit - 1) / kHitFade) : 0.0f;
         // A near miss is worse than open space: the same path with a wider berth.
         if (!hit) {
             int close = forecast_.firstHit(wide, path);
-            if (close) danger = 20.0f * float(ThreatForecast::kHorizon + 1 - close);
+            if (close) danger = kNearMissCost * std::exp(-float(close - 1) / kHitFade);
         }
         // Room to move on: the bottom row and the side edges are where a spread corners it.
-        float cornered = std::max(0.0f, kMinY + 80 - place.y) * 6 + std::max(0.0f, kMinX + 30 - place.x) * 3 +
+        float cornered = std::max(0.0f, kMinY + 90 - place.y) * 25 + std::max(0.0f, kMinX + 30 - place.x) * 3 +
                          std::max(0.0f, place.x - kMaxX + 30) * 3;
         float score = danger + cornered + place.distance(aim_) + 0.3f * place.distance(heading_);
         if (score < bestScore) {
@@ -330,7 +348,7 @@ bool AutoPlayer::pressButtons(MainScene& scene) {
     MainRole_Armature* role = scene.mainRole;
     if (!role || role->state != 0) return false;
     // A hit the ring of places cannot escape: the bomb clears the bullets, else a shield takes it.
-    bool trapped = soonestHit_ > 0 && soonestHit_ <= 6;
+    bool trapped = soonestHit_ > 0 && soonestHit_ <= kTrapped;
     if (trapped && !scene.bombActive && getSetting(IntSetting::daZhaoNum) > 0 && tapWidget(scene, "Button_dazhao")) return true;
     if (trapped && !role->hasShield && !scene.bombActive && getSetting(IntSetting::hudunNum) > 0 &&
         tapWidget(scene, "Button_hudun"))

@@ -43,13 +43,14 @@ public:
     int taps() const { return taps_; }
     /// Whether the touch being dispatched now is one of an autoplayer's (not the player's).
     static bool injecting();
-    const ThreatForecast& forecastForTrace() const { return forecast_; }
 
 private:
     enum class Touch { Began, Moved, Ended };
     /// Hands one touch to the director as the platform would.
     static void touch(Touch kind, engine::Vec2 point);
     void chooseAim(MainScene& scene, engine::Vec2 at);
+    /// `aim`, or the nearest spot across from it that no warned-of area covers.
+    engine::Vec2 outOfZones(const ThreatForecast::Body& body, engine::Vec2 at, engine::Vec2 aim) const;
     /// The best place to head for; sets dodging_ and soonestHit_.
     engine::Vec2 choosePlace(const ThreatForecast::Body& body, engine::Vec2 at);
     /// Taps a HUD button when it helps; true when a tap started.

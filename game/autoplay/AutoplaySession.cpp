@@ -12,10 +12,6 @@
 #include "player/MainRole_Armature.h"
 #include "scene/Scene.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-
 using engine::Director;
 
 namespace {
@@ -116,17 +112,6 @@ void AutoplaySession::onFrame() {
         ++livesLost_;
         lastDeathFrame_ = battleFrames_;
         died_ = true;
-        if (std::getenv("ZQV_AUTOPLAY_TRACE")) {
-            std::fprintf(stderr, "taps %d bombs %d shields %d\n", player_.taps(), getSetting(IntSetting::daZhaoNum),
-                         getSetting(IntSetting::hudunNum));
-            std::fprintf(stderr, "death at %llu pos %.0f %.0f aim %s dodging %d soonest %d\n", (unsigned long long)battleFrames_,
-                         role->getPositionX(), role->getPositionY(), player_.aimKind().c_str(), player_.dodging(), 0);
-            for (const auto& t : player_.forecastForTrace().threats())
-                if (std::abs(t.box.getMidX() - role->getPositionX()) < t.box.size.width / 2 + 60 &&
-                    std::abs(t.box.getMidY() - role->getPositionY()) < t.box.size.height / 2 + 60)
-                    std::fprintf(stderr, "  threat kind %d box %.0f %.0f %.0f %.0f v %.1f %.1f\n", int(t.kind), t.box.origin.x,
-                                 t.box.origin.y, t.box.size.width, t.box.size.height, t.velocity.x, t.velocity.y);
-        }
     }
     wasDead_ = dead;
     coins_ = scene->moneyEarned;

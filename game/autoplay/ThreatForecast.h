@@ -34,6 +34,12 @@ public:
         int from = 1;
     };
 
+    /// Whether threats of `kind` are areas a warning marks (they stay where they are).
+    static bool isArea(Kind kind) {
+        return kind == Kind::MissileLine || kind == Kind::Laser || kind == Kind::Airdrop || kind == Kind::BossMissile ||
+               kind == Kind::Beam;
+    }
+
     /// The frames looked ahead.
     static constexpr int kHorizon = 50;
 
