@@ -291,7 +291,9 @@ Vec2 AutoPlayer::outOfZones(const ThreatForecast::Body& body, Vec2 at, Vec2 aim)
 
 Vec2 AutoPlayer::choosePlace(const ThreatForecast::Body& body, Vec2 at) {
     static constexpr std::array<float, 6> kRings{0, 24, 52, 90, 140, 210};
-    constexpr int kDirections = 12;
+    static constexpr std::array<float, 2> kSecondLeg{70, 150};
+    constexpr int kDirections = 12, kSecondDirections = 8;
+    constexpr size_t kSecondLegTries = 8;
     std::vector<Vec2> path;
     pathTo(at, aim_, path);
     int direct = forecast_.firstHit(body, path);
@@ -303,30 +305,32 @@ Vec2 AutoPlayer::choosePlace(const ThreatForecast::Body& body, Vec2 at) {
     ThreatForecast::Body wide = body;
     for (Rect& part : wide.rects) part = inflated(part, kBerth);
     wide.bounds = inflated(wide.bounds, kBerth);
-    Vec2 best = aim_;
-    float bestScore = std::numeric_limits<float>::max();
-    int bestHit = direct;
-    auto consider = [&](Vec2 place) {
-        place = clampToField(place);
-        pathTo(at, place, path);
-        int hit = forecast_.firstHit(body, path);
-        // A near hit weighs far more than a distant one: the plan is made again every frame, and a
-        // place that only puts off a far hit (the bottom edge) is no better than open space.
+    // What a path costs: a near hit far more than a distant one (the plan is made again every
+    // frame, and a place that only puts off a far hit is no better than open space), a near miss
+    // a little, a place in a corner where a spread traps it, and the distance from the aim.
+    auto cost = [&](Vec2 end, int& hit) {
+        hit = forecast_.firstHit(body, path);
         float danger = hit ? kHitCost * std::exp(-float(hit - 1) / kHitFade) : 0.0f;
-        // A near miss is worse than open space: the same path with a wider berth.
         if (!hit) {
             int close = forecast_.firstHit(wide, path);
             if (close) danger = kNearMissCost * std::exp(-float(close - 1) / kHitFade);
         }
-        // Room to move on: the bottom row and the side edges are where a spread corners it.
-        float cornered = std::max(0.0f, kMinY + 90 - place.y) * 25 + std::max(0.0f, kMinX + 30 - place.x) * 3 +
-                         std::max(0.0f, place.x - kMaxX + 30) * 3;
-        float score = danger + cornered + place.distance(aim_) + 0.3f * place.distance(heading_);
-        if (score < bestScore) {
-            bestScore = score;
-            best = place;
-            bestHit = hit;
-        }
+        float cornered = std::max(0.0f, kMinY + 90 - end.y) * 25 + std::max(0.0f, kMinX + 30 - end.x) * 3 +
+                         std::max(0.0f, end.x - kMaxX + 30) * 3;
+        return danger + cornered + end.distance(aim_) + 0.3f * end.distance(heading_);
+    };
+    struct Option {
+        Vec2 place;
+        float score;
+        int hit;
+    };
+    std::vector<Option> options;
+    auto consider = [&](Vec2 place) {
+        place = clampToField(place);
+        pathTo(at, place, path);
+        int hit = 0;
+        float score = cost(place, hit);
+        options.push_back({place, score, hit});
     };
     consider(heading_);
     for (float ring : kRings) {
@@ -339,9 +343,35 @@ Vec2 AutoPlayer::choosePlace(const ThreatForecast::Body& body, Vec2 at) {
             consider(at + Vec2{std::cos(a) * ring, std::sin(a) * ring});
         }
     }
+    std::sort(options.begin(), options.end(), [](const Option& x, const Option& y) { return x.score < y.score; });
+    Option best = options.front();
+    // When every place is hit in the end, the most promising ones get a second leg: through a gap
+    // in a row and on, where a single straight move would only put the hit off.
+    if (best.hit) {
+        std::vector<Vec2> first;
+        for (size_t n = 0; n < std::min(kSecondLegTries, options.size()); ++n) {
+            Vec2 place = options[n].place;
+            pathTo(at, place, first);
+            int arrival = std::clamp(int(std::ceil(place.distance(at) / kFingerSpeed)), 1, ThreatForecast::kHorizon - 1);
+            for (float leg : kSecondLeg) {
+                for (int k = 0; k < kSecondDirections; ++k) {
+                    float a = float(k) * 6.2831853f / kSecondDirections;
+                    Vec2 end = clampToField(place + Vec2{std::cos(a) * leg, std::sin(a) * leg});
+                    pathTo(place, end, path);
+                    // The second leg starts where the first arrives.
+                    for (int t = ThreatForecast::kHorizon; t > arrival; --t)
+                        path[size_t(t - 1)] = (place - at) + path[size_t(t - 1 - arrival)];
+                    for (int t = 1; t <= arrival; ++t) path[size_t(t - 1)] = first[size_t(t - 1)];
+                    int hit = 0;
+                    float score = cost(end, hit);
+                    if (score < best.score) best = {place, score, hit};
+                }
+            }
+        }
+    }
     dodging_ = true;
-    soonestHit_ = bestHit;
-    return best;
+    soonestHit_ = best.hit;
+    return best.place;
 }
 
 bool AutoPlayer::pressButtons(MainScene& scene) {
