@@ -187,8 +187,7 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
                 error = "--upgrades: \"" + o.upgrades + "\" is not none, recommended, max or saved";
                 ok = false;
             }
-        }
-        else {
+        } else {
             error = "unknown option " + arg;
             ok = false;
         }

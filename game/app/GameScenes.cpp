@@ -1,4 +1,3 @@
-#include "autoplay/AutoplaySession.h"
 #include "app/GameScenes.h"
 
 #include "app/GameFlags.h"
@@ -9,6 +8,7 @@
 #include "app/SceneFlow.h"
 #include "app/SettingsKeys.h"
 #include "armature/ArmatureDataManager.h"
+#include "autoplay/AutoplaySession.h"
 #include "base/Log.h"
 #include "battle/BattleEndDump.h"
 #include "battle/MainScene.h"
