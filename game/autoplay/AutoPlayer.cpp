@@ -32,6 +32,8 @@ constexpr float kRestY = 170, kBelowEnemy = 320, kLowestAim = 150, kHighestAim =
 constexpr float kMargin = 3;
 // The berth a path keeps from threats when it can.
 constexpr float kBerth = 14;
+// The threats nearest the character that the look-ahead follows.
+constexpr size_t kThreatsLookedAt = 60;
 // What a hit on a path costs, in points of distance from the aim, fading with its distance in frames.
 constexpr float kHitCost = 30000, kHitFade = 10, kNearMissCost = 400;
 // A hit this many frames away on the best path counts as one that cannot be dodged (a tap takes two).
@@ -148,6 +150,7 @@ void AutoPlayer::onFrame(MainScene& scene) {
     for (const Rect& part : body.rects) body.bounds = body.bounds.unionWithRect(part);
 
     forecast_.observe(scene);
+    forecast_.keepNearest(at, kThreatsLookedAt);
     chooseAim(scene, at);
     aim_ = outOfZones(body, at, aim_);
     heading_ = choosePlace(body, at);

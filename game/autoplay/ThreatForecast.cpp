@@ -141,6 +141,15 @@ void ThreatForecast::observe(MainScene& scene) {
     for (auto it = warned_.begin(); it != warned_.end();) it = it->second.first.get() ? std::next(it) : warned_.erase(it);
 }
 
+void ThreatForecast::keepNearest(Vec2 at, size_t count) {
+    auto areas = std::stable_partition(threats_.begin(), threats_.end(), [](const Threat& t) { return isArea(t.kind); });
+    size_t others = size_t(threats_.end() - areas);
+    if (others <= count) return;
+    std::nth_element(areas, areas + std::ptrdiff_t(count), threats_.end(),
+                     [at](const Threat& a, const Threat& b) { return centre(a.box).distance(at) < centre(b.box).distance(at); });
+    threats_.erase(areas + std::ptrdiff_t(count), threats_.end());
+}
+
 int ThreatForecast::firstHit(const Body& body, const std::vector<Vec2>& path, const Threat** which) const {
     int first = 0;
     for (const Threat& threat : threats_) {

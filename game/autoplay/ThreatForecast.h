@@ -46,6 +46,9 @@ public:
     /// Reads the battle's actors anew (call once a frame).
     void observe(MainScene& scene);
     const std::vector<Threat>& threats() const { return threats_; }
+    /// Keeps the warned-of areas and the `count` other threats nearest `at` (a screen full of
+    /// bullets costs no more to look ahead through than this many).
+    void keepNearest(engine::Vec2 at, size_t count);
 
     /// The character's outline: its rectangles and the box around them, in the battle's space.
     struct Body {
