@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 LINE = re.compile(r"autoplay: (won|lost|running) level (\d) character (\d) upgrades (\w+): frames (\d+), "
-                  r"lives lost (\d+), coins (\d+)(?:, last death at frame (\d+))?")
+                  r"lives lost (\d+), coins (\d+)(?:, last death at frame (\d+))?(?:, (.*))?")
 
 
 def run_plan(zqv, plan, jobs, seed):
@@ -31,7 +31,7 @@ def run_plan(zqv, plan, jobs, seed):
             if m:
                 cells[(int(m.group(2)), int(m.group(3)))] = {
                     "won": m.group(1) == "won", "frames": int(m.group(5)), "lives": int(m.group(6)),
-                    "coins": int(m.group(7)), "death": m.group(8)}
+                    "coins": int(m.group(7)), "death": m.group(8), "reason": m.group(9)}
         return cells, int(wall.group(1)) if wall else None
 
 
@@ -67,7 +67,9 @@ def main():
                     continue
                 wins += c["won"]
                 text = ("W" if c["won"] else "L") + " %d" % c["lives"]
-                if not c["won"] and c["death"]:
+                if not c["won"] and c["reason"]:
+                    text += " (%s)" % c["reason"]
+                elif not c["won"] and c["death"]:
                     text += " (death at %s)" % c["death"]
                 row.append(text)
             md.append("| %d | %s | %d %% |" % (level, " | ".join(row), round(100 * wins / 4)))

@@ -2,10 +2,12 @@
 // the character by its own movement (no faster than kFingerSpeed points a frame, as a quick
 // swipe), lifted now and then to tap a HUD button or the opening dialogue. Each frame it reads
 // what is on the screen, picks an aim (the coin stage's next gem, a prop, a gem, a spot under the
-// enemy it shoots at) and then, of a ring of places around the character, the one nearest the
-// aim that no threat of the look-ahead (ThreatForecast) touches soonest. Rage is pressed when
+// enemy it shoots at, moved out of any warned-of area) and then, of rings of places around the
+// character (and, when every straight move is hit in the end, a second leg from the best of them),
+// the one whose path costs least: a hit the look-ahead (ThreatForecast) sees coming weighs more
+// the sooner it comes, then a near miss, a corner, the distance from the aim. Rage is tapped when
 // ready and there is something to shoot, the bomb when a hit cannot be dodged, the shield when
-// the bomb is spent and a hit is coming.
+// the bomb is spent and a hit is coming; the opening dialogue is tapped through.
 //
 // It never moves the character or changes the battle itself: everything goes through
 // engine::Director's touch entry points.

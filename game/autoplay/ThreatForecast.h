@@ -1,9 +1,10 @@
 // What can hurt the character in the next second or so, as a player reads it off the screen:
 // every enemy bullet, laser bolt, falling missile (and the guide line that announces it), enemy
 // body, hazard laser column, airdrop blast, boss missile drop and boss beam, each as a box that
-// moves on in a straight line at the speed it was seen moving (or its own velocity the first time
-// it is seen). `firstHit` says when a box of the character's size following a path would first
-// touch one of them.
+// moves on at the velocity it was seen moving (its own velocity the first time it is seen), bending
+// as it was seen bending for a third of a second; areas a warning marks (a laser from its warning,
+// a guide line, a falling airdrop) hurt only from the frame they can. `firstHit` says when the
+// character's outline following a path would first touch one of them.
 #pragma once
 
 #include "base/Rect.h"
