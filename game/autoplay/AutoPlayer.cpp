@@ -25,8 +25,9 @@ namespace {
 
 // The character's playfield (the steering clamps it there).
 constexpr float kMinX = 80, kMaxX = 400, kMinY = 62, kMaxY = 738;
-// Where the character waits below what it shoots, and how far below it stays.
+// The highest it goes for a prop or a gem (the magnet reaches 150 points).
 constexpr float kHighestPickup = 330;
+// Where the character waits, how far below what it shoots it stays, and between which heights.
 constexpr float kRestY = 170, kBelowEnemy = 320, kLowestAim = 150, kHighestAim = 240;
 // Points of room kept around the character's outline.
 constexpr float kMargin = 3;
@@ -379,7 +380,7 @@ Vec2 AutoPlayer::choosePlace(const ThreatForecast::Body& body, Vec2 at) {
 
 bool AutoPlayer::pressButtons(MainScene& scene) {
     MainRole_Armature* role = scene.mainRole;
-    if (!role || role->state != 0) return false;
+    if (!role || role->state != MAINROLE_ALIVE) return false;
     // A hit the ring of places cannot escape: the bomb clears the bullets, else a shield takes it.
     bool trapped = soonestHit_ > 0 && soonestHit_ <= kTrapped;
     if (trapped && !scene.bombActive && getSetting(IntSetting::daZhaoNum) > 0 && tapWidget(scene, "Button_dazhao")) return true;
