@@ -14,6 +14,8 @@ RUN_PACKAGES  := cmake make g++ pkg-config libsqlite3-dev rapidjson-dev libsdl2-
                  libsdl2-mixer-dev libpixman-1-dev
 # The tests, benchmarks and CI: GoogleTest, Benchmark, a virtual display and a window driver.
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xdotool
+# The balance report's plot.
+BALANCE_PACKAGES := python3 python3-matplotlib
 # The content generator (sox renders the placeholder sounds when their recipes change).
 CONTENT_PACKAGES := python3 sox libsox-fmt-base
 # The browser build (`make web`): emscripten, and what makes SQLite's amalgamation (tcl) and
@@ -29,7 +31,7 @@ ZQV        := $(BUILD)/game/zqv
 PREFIX     ?= /usr/local
 
 .PHONY: all deps deps-run deps-content deps-web deps-web-test build build-run test run demo install sanitize tsan fuzz \
-        content-check web web-test bench bench-window format format-check clean
+        content-check web web-test bench bench-window autoplay-matrix balance format format-check clean
 
 all: build
 
@@ -89,6 +91,16 @@ run: build-run
 
 demo: build-run
 	$(ZQV) --demo
+
+# The autoplay win matrix at the none, recommended and max upgrade plans: a table and a plot in
+# balance-report/.
+# The autoplayer's win matrix: every level with every character at the recommended upgrades.
+autoplay-matrix: build-run
+	tools/autoplay_matrix.sh $(ZQV) --jobs $(JOBS)
+
+balance: build-run
+	$(call apt,$(BALANCE_PACKAGES))
+	tools/balance_report.py $(ZQV) --out balance-report --jobs $(JOBS)
 
 # PREFIX (default /usr/local) and DESTDIR (staging) as usual.
 install: build-run

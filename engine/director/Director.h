@@ -116,6 +116,7 @@ public:
     /// dispatched). Empty removes it; reset() removes it too.
     using InputInterceptor = std::function<bool(InputKind kind, Vec2 location, KeyCode code)>;
     void setInputInterceptor(InputInterceptor interceptor) { inputInterceptor_ = std::move(interceptor); }
+    const InputObserver& inputObserver() const { return inputObserver_; }
 
     /// Queues `task` to run on the main thread at the start of the next frame; callable from any
     /// thread (the armature loader hands its completions back this way).
@@ -139,6 +140,8 @@ public:
     /// Logic frames the run loop steps per shown frame (1 normal; 2 and 4 for fast playback).
     void setSpeed(int framesPerStep) { speed_ = framesPerStep < 1 ? 1 : framesPerStep; }
     int getSpeed() const { return speed_; }
+    /// The hook set (so another can be chained after it).
+    const std::function<void()>& frameHook() const { return frameHook_; }
 
     /// Ends every scene and clears every schedule, action, listener and pooled object; the frame
     /// count restarts at 0. Tests call it between cases.

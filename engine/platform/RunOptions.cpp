@@ -66,6 +66,10 @@ const char* RunOptions::usage() {
            "  --record FILE         record input into a script\n"
            "  --replay FILE         play a recorded script back\n"
            "  --screenshot-dir DIR  demo: where to write screenshots\n"
+           "  --autoplay            the game plays a battle by itself (of --level with --character, or\n"
+           "                        the saved ones) and prints the result; exit code 0 won, 1 lost\n"
+           "  --upgrades PLAN       autoplay: none, recommended (the level map's), max or saved (default)\n"
+           "                        upgrade levels for this battle only\n"
            "  --verbose             more log lines\n"
            "  --version             the version\n"
            "  --help                this text\n";
@@ -185,7 +189,15 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
             ok = text(o.record);
         else if (arg == "--replay")
             ok = text(o.replay);
-        else {
+        else if (arg == "--autoplay")
+            o.autoplay = true;
+        else if (arg == "--upgrades") {
+            ok = text(o.upgrades);
+            if (ok && o.upgrades != "none" && o.upgrades != "recommended" && o.upgrades != "max" && o.upgrades != "saved") {
+                error = "--upgrades: \"" + o.upgrades + "\" is not none, recommended, max or saved";
+                ok = false;
+            }
+        } else {
             error = "unknown option " + arg;
             ok = false;
         }
@@ -219,8 +231,16 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
         error = "--coin-stage needs --level and --character";
         return std::nullopt;
     }
+    if (!o.upgrades.empty() && !o.autoplay) {
+        error = "--upgrades needs --autoplay";
+        return std::nullopt;
+    }
+    if (o.autoplay && (o.demo || !o.spawn.empty() || o.boss != 0 || o.coinStage || !o.replay.empty())) {
+        error = "--autoplay plays a whole battle: not with --demo, --spawn, --boss, --coin-stage or --replay";
+        return std::nullopt;
+    }
     // Headless, only the frame count, a script or a replay ends the run, and the picture is taken at the end.
-    if (!o.screenshot.empty() && o.headless && !o.demo && o.frames < 0 && o.script.empty() && o.replay.empty()) {
+    if (!o.screenshot.empty() && o.headless && !o.demo && o.frames < 0 && !o.autoplay && o.script.empty() && o.replay.empty()) {
         error = "--screenshot needs --frames N (or a --script or --replay that ends the run) when headless";
         return std::nullopt;
     }

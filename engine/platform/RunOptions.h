@@ -38,6 +38,8 @@ struct RunOptions {
     std::string record;        ///< record input into a script
     std::string replay;        ///< play a recorded script back
     std::string screenshotDir; ///< demo: where to write periodic screenshots
+    bool autoplay = false;     ///< the game plays a battle by itself and reports the result
+    std::string upgrades;      ///< autoplay: none, recommended, max or saved ("": saved)
 
     /// Parses argv; on a bad option returns nullopt and sets `error` (for the usage message).
     static std::optional<RunOptions> parse(int argc, char** argv, std::string& error);

@@ -16,7 +16,6 @@
 #include "scene/Scene.h"
 #include "ui/Widget.h"
 
-#include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -63,21 +62,7 @@ void Demo::onFrame() {
         setSetting(IntSetting::weiliLevel, 5);
         director.replaceScene(LoadingScene::scene(4));
     }
-    if (scene == "MainScene") {
-        if (battleStart_ == 0) battleStart_ = frame;
-        // Rage once the character has flown in, a bomb, then the next shield while one is on
-        // (refused, as a player would see) and again once it has run out.
-        static constexpr struct {
-            uint64_t second;
-            const char* button;
-        } kPresses[] = {
-            {5, "Button_jiaqiang"}, {9, "Button_dazhao"}, {14, "Button_hudun"}, {26, "Button_hudun"}, {30, "Button_dazhao"}};
-        bool pressed = false;
-        for (const auto& p : kPresses) {
-            if (frame - battleStart_ == p.second * FrameClock::kFramesPerSecond) pressed = press(p.button);
-        }
-        if (!pressed) steer(frame);
-    }
+    if (scene == "MainScene" && mainS) player_.onFrame(*mainS.get());
     if (frame > 0 && frame % FrameClock::kFramesPerSecond == 0) {
         int coins = scene == "MainScene" && mainS ? mainS->money : getSetting(IntSetting::money);
         std::printf("demo: second %3llu  frame %6llu  scene %-18s coins %s",
@@ -89,6 +74,7 @@ void Demo::onFrame() {
                         mainS->mainRole->firePeriod < mainS->mainRole->savedFirePeriod ? " (rage)" : "",
                         getSetting(IntSetting::daZhaoNum), mainS->bombActive ? " (bomb)" : "", getSetting(IntSetting::hudunNum),
                         mainS->mainRole->hasShield ? " (shield on)" : "");
+            std::printf("  aim %s%s", player_.aimKind().c_str(), player_.dodging() ? " (dodging)" : "");
         }
         std::printf("\n");
         std::fflush(stdout);
@@ -98,36 +84,4 @@ void Demo::onFrame() {
         std::snprintf(path, sizeof path, "%s/frame-%06llu.png", shotDir_.c_str(), (unsigned long long)frame);
         if (engine::Backend* backend = engine::AppRunner::backend(); backend && backend->saveScreenshot(path)) ++shots_;
     }
-}
-
-// A finger weaves left and right across the lower half of the screen, as a player dodging would.
-void Demo::steer(uint64_t frame) {
-    Director& director = Director::instance();
-    if (tapping_) {
-        director.touchEnded(finger_);
-        tapping_ = false;
-        return;
-    }
-    double t = FrameClock::seconds(double(frame));
-    finger_ = {float(240 + 150 * std::sin(t * 1.3)), float(220 + 90 * std::sin(t * 0.7))};
-    if (!touching_) {
-        director.touchBegan(finger_);
-        touching_ = true;
-    } else {
-        director.touchMoved(finger_);
-    }
-}
-
-bool Demo::press(const char* name) {
-    engine::ui::Widget* button = mainS ? engine::ui::seekWidgetByName(mainS->hud, name) : nullptr;
-    if (!button || tapping_) return false;
-    Director& director = Director::instance();
-    if (touching_) director.touchEnded(finger_);
-    touching_ = false;
-    const engine::Size& size = button->getContentSize();
-    finger_ = button->convertToWorldSpace({size.width / 2, size.height / 2});
-    director.touchBegan(finger_);
-    tapping_ = true;
-    std::printf("demo: taps %s\n", name);
-    return true;
 }

@@ -1,10 +1,10 @@
-// The headless demo: the splash, the first loading pass, then a battle of a chosen level with the
-// character steered in a weaving pattern through the real touch input, pressing the rage, bomb
-// and shield buttons now and then as a player would. One progress line per second of game time
-// and a screenshot every five seconds; it ends after a fixed time.
+// The headless demo: the splash, the first loading pass, then the real level script of a chosen
+// level played by the autoplayer (AutoPlayer: the real touch input, dodging, shooting, collecting,
+// pressing rage, bomb and shield). One progress line per second of game time and a screenshot
+// every five seconds; it ends after a fixed time.
 #pragma once
 
-#include "base/Vec2.h"
+#include "autoplay/AutoPlayer.h"
 
 #include <cstdint>
 #include <string>
@@ -21,19 +21,12 @@ public:
 
 private:
     void onFrame();
-    void steer(uint64_t frame);
-    /// Lifts the steering finger and taps the HUD button `name`; true when it found the button.
-    bool press(const char* name);
 
     int level_;
     int character_;
     std::string shotDir_;
     uint64_t frames_;
     bool battleAsked_ = false;
-    bool touching_ = false;
-    engine::Vec2 finger_;
-    uint64_t battleStart_ = 0;
-    /// A tap in progress: the finger goes up on the next frame.
-    bool tapping_ = false;
+    AutoPlayer player_;
     int shots_ = 0;
 };

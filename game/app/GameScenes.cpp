@@ -8,6 +8,7 @@
 #include "app/SceneFlow.h"
 #include "app/SettingsKeys.h"
 #include "armature/ArmatureDataManager.h"
+#include "autoplay/AutoplaySession.h"
 #include "base/Log.h"
 #include "battle/BattleEndDump.h"
 #include "battle/BattleOverlaySource.h"
@@ -59,6 +60,7 @@ void registerGameScenes() {
     MenuDump::install();
     FieldDump::install();
     CoinStageDump::install();
+    AutoplaySession::installDump();
     BattleEndDump::install();
     ScriptDump::install();
     ReplayDump::install();

@@ -4,8 +4,11 @@
 #include "app/GameScenes.h"
 #include "app/ResourceLists.h"
 #include "automation/AutomationSession.h"
+#include "autoplay/AttractDemo.h"
+#include "autoplay/AutoplaySession.h"
 #include "battle/MainScene.h"
 #include "data/ContentValidator.h"
+#include "director/Director.h"
 #include "enemies/EnemyRoster.h"
 #include "platform/RunOptions.h"
 #include "platform/main/RunMain.h"
@@ -48,9 +51,10 @@ int main(int argc, char** argv) {
     engine::WebBackend::setPageQuery(&pageQuery); // the page's test reads the game's state
 #endif
     std::unique_ptr<Demo> demo;
+    std::unique_ptr<AutoplaySession> autoplay;
     int code = engine::runMain(
         argc, argv,
-        [&demo, &automation]() -> engine::Application* {
+        [&demo, &automation, &autoplay]() -> engine::Application* {
             engine::RunOptions& options = engine::RunOptions::current();
             if (options.demo) {
                 // A battle of level 2 with KV unless chosen otherwise; 40 s of game time.
@@ -66,10 +70,48 @@ int main(int argc, char** argv) {
                     return nullptr;
                 });
             }
-            auto first = [] { return firstSceneFor(engine::RunOptions::current()); };
-            if (automation) return automation->makeApplication(first);
-            return new GameApplication(first);
+            std::function<engine::Scene*()> first = [] { return firstSceneFor(engine::RunOptions::current()); };
+            GameApplication* app = nullptr;
+            if (options.autoplay) {
+                // The battle of --level or, without it, of the saved level from the title; the
+                // result line when it ends, and the run ends with it.
+                AutoplaySession::Plan plan;
+                plan.level = options.level;
+                plan.character = options.character;
+                plan.fromTitle = options.level == 0;
+                plan.upgrades = UpgradePlan::parse(options.upgrades).value_or(UpgradePlan::Kind::Saved);
+                plan.yieldToPlayer = !options.headless;
+                plan.runFrames = options.frames > 0 ? uint64_t(options.frames) : 0;
+                autoplay = std::make_unique<AutoplaySession>(plan);
+                if (options.level > 0) {
+                    first = [&autoplay] {
+                        engine::Scene* scene = firstSceneFor(engine::RunOptions::current());
+                        autoplay->prepare();
+                        return scene;
+                    };
+                }
+            }
+            app = automation ? automation->makeApplication(first) : new GameApplication(first);
+            if (autoplay) {
+                autoplay->install([](AutoplaySession& session) {
+                    if (session.yielded()) return;
+                    std::printf("%s\n", session.resultLine().c_str());
+                    std::fflush(stdout);
+                    session.stop();
+                    engine::Director::instance().end();
+                });
+            }
+            // The title's attract demo, in a window the player plays in.
+            if (!options.headless && !options.autoplay && !automation) AttractDemo::enable(true);
+            return app;
         },
         [](const std::string& root) { return engine::ContentValidator::checkNeeded(root, neededFiles()); });
-    return automation ? automation->finish(code) : code;
+    code = automation ? automation->finish(code) : code;
+    if (autoplay && !autoplay->yielded()) {
+        // Stopped (--frames, a script, the window closed) before the battle ended: not won.
+        if (autoplay->result() == AutoplaySession::Result::Running) autoplay->giveUp("stopped before the battle ended");
+        if (autoplay->reason() == "stopped before the battle ended") std::printf("%s\n", autoplay->resultLine().c_str());
+        if (code == 0 && autoplay->result() != AutoplaySession::Result::Won) code = 1;
+    }
+    return code;
 }

@@ -1,0 +1,187 @@
+#include "autoplay/ThreatForecast.h"
+
+#include "armature/AnimationData.h"
+#include "armature/ArmatureAnimation.h"
+#include "battle/MainScene.h"
+#include "enemies/bosses/Boss_Armature2.h"
+#include "enemies/projectiles/EnemyBulletBossMissile.h"
+#include "enemies/projectiles/HintMissile.h"
+
+#include <algorithm>
+#include <cmath>
+
+using engine::Node;
+using engine::Rect;
+using engine::Vec2;
+
+namespace {
+
+Vec2 centre(const Rect& r) {
+    return {r.getMidX(), r.getMidY()};
+}
+
+Rect moved(const Rect& r, Vec2 by) {
+    return Rect(r.origin.x + by.x, r.origin.y + by.y, r.size.width, r.size.height);
+}
+
+// A column from the top of the screen down to `bottom`, `halfWidth` either side of `x`.
+Rect column(float x, float halfWidth, float bottom = -100, float top = 900) {
+    return Rect(x - halfWidth, bottom, 2 * halfWidth, top - bottom);
+}
+
+// What a falling missile is as wide as once launched (the small one is 52 wide, the big one more).
+constexpr float kMissileLineHalfWidth = 45;
+// Half the side of a boss missile's burst around its target (an explosion drawn three times over).
+constexpr float kBossMissileBlastHalf = 100;
+constexpr float kBeamHalfWidth = 12;
+// Frames a warned-of area is taken to stay harmless (the warnings last longer than that).
+constexpr int kWarned = 10;
+constexpr float kMaxAcceleration = 1.5f;
+constexpr int kCurveFrames = 20;
+
+} // namespace
+
+Vec2 ThreatForecast::seenVelocity(Node* node, const Rect& box, Vec2 own, Vec2& acceleration) {
+    Vec2 now = centre(box);
+    Vec2 velocity = own;
+    acceleration = {0, 0};
+    auto it = seen_.find(node);
+    bool known = it != seen_.end() && it->second.node.is(node);
+    if (known) {
+        velocity = now - it->second.centre;
+        if (it->second.moving) {
+            acceleration = velocity - it->second.velocity;
+            // A jump (a bullet placed anew by its group) is no curve.
+            if (acceleration.length() > kMaxAcceleration) acceleration = {0, 0};
+        }
+    }
+    seenNow_[node] = Seen{engine::WeakPtr<Node>(node), now, velocity, known};
+    return velocity;
+}
+
+void ThreatForecast::add(Node* node, const Rect& box, Vec2 own, Kind kind, bool deadly, int from) {
+    Vec2 acceleration;
+    Vec2 velocity = node ? seenVelocity(node, box, own, acceleration) : own;
+    threats_.push_back({box, velocity, acceleration, kind, deadly, from});
+}
+
+Rect ThreatForecast::boxAt(const Threat& threat, int frames) {
+    // A curve is followed for a third of a second at most (a homing bullet stops turning).
+    float t = float(frames), curving = float(std::min(frames, kCurveFrames));
+    return moved(threat.box, threat.velocity * t + threat.acceleration * (curving * (t - curving / 2)));
+}
+
+int ThreatForecast::framesUntilFire(Laser& laser) {
+    if (laser.collisionOn || laser.fired || !laser.animation) return 1; // firing, or its beam only blinks off
+    // The warning ("ready") plays out, then the laser waits its delay and fires.
+    const engine::ArmatureAnimation& animation = *laser.animation;
+    const engine::MovementData* ready = animation.getAnimationData().getMovement("ready");
+    const int delay = int(laser.delay * 60);
+    auto it = warned_.find(&laser);
+    if (it != warned_.end() && it->second.first.is(&laser)) return std::max(1, delay - int(frame_ - it->second.second));
+    if (animation.isComplete() || !ready || animation.getCurrentMovementID() != "ready") {
+        warned_[&laser] = {engine::WeakPtr<Node>(&laser), frame_};
+        return std::max(1, delay);
+    }
+    return std::max(1, ready->frames - animation.getCurrentFrameIndex() + delay);
+}
+
+void ThreatForecast::observe(MainScene& scene) {
+    ++frame_;
+    threats_.clear();
+    seenNow_.clear();
+    const bool missilesKill = scene.passIndex >= 5;
+    for (EnemyBullet* bullet : scene.enemyBulletList)
+        add(bullet, bullet->getMyBoundingBox(), {bullet->velocityX, bullet->velocityY}, Kind::Bullet, false);
+    for (EnemyLaserBullet* bolt : scene.enemyLaserBulletList)
+        add(bolt, bolt->getMyBoundingBox(), {bolt->velocityX, bolt->velocityY}, Kind::Bolt, true);
+    for (EnemyBulletUpMissile* missile : scene.upMissileList)
+        add(missile, missile->getMyBoundingBox(), {missile->velocityX, missile->velocityY}, Kind::Missile, missilesKill);
+    for (Enemy_Armature* enemy : scene.enemyList) {
+        if (enemy->state == ENEMY_DEAD) continue;
+        add(enemy, enemy->getMyBoundingBox(), {0, 0}, Kind::Enemy, false);
+    }
+    for (Laser* laser : scene.laserList)
+        add(laser, laser->getMyBoundingBox(), {0, 0}, Kind::Laser, missilesKill, framesUntilFire(*laser));
+    for (Airdrop* drop : scene.airdropList) {
+        if (drop->windowOpen) opened_[drop] = engine::WeakPtr<Node>(drop);
+        auto it = opened_.find(drop);
+        bool shut = it != opened_.end() && it->second.is(drop) && !drop->windowOpen;
+        if (!shut) add(drop, drop->getMyBoundingBox(), {0, 0}, Kind::Airdrop, false, drop->windowOpen ? 1 : kWarned);
+    }
+    // What is on the field but in no list: the guide lines of missiles to come, missiles not yet
+    // low enough to hit, boss missiles dropping onto their marked targets.
+    for (Node* child : scene.getChildren()) {
+        if (auto* hint = dynamic_cast<HintMissile*>(child)) {
+            if (hint->isVisible())
+                add(nullptr, column(hint->missilePosition.x, kMissileLineHalfWidth), {0, 0}, Kind::MissileLine, missilesKill,
+                    kWarned);
+        } else if (auto* missile = dynamic_cast<EnemyBulletUpMissile*>(child)) {
+            if (!missile->canHit())
+                add(missile, missile->getMyBoundingBox(), {missile->velocityX, missile->velocityY}, Kind::Missile, missilesKill);
+        } else if (auto* drop = dynamic_cast<EnemyBulletBossMissile*>(child)) {
+            if (drop->dropping) {
+                Rect blast(float(drop->targetX) - kBossMissileBlastHalf, float(drop->targetY) - kBossMissileBlastHalf,
+                           2 * kBossMissileBlastHalf, 2 * kBossMissileBlastHalf);
+                add(nullptr, blast, {0, 0}, Kind::BossMissile, false, kWarned);
+            }
+        }
+    }
+    // Boss 2's beam, and the column under its muzzle while the beam charges.
+    if (auto* boss = dynamic_cast<Boss_Armature2*>(scene.boss.get()); boss && boss->state != ENEMY_DEAD) {
+        std::string step = boss->currentStep();
+        if (step == "laser" || step == "beam" || boss->beam.get()) {
+            Vec2 muzzle = boss->convertToWorldSpaceAR({14, -30});
+            add(nullptr, column(muzzle.x, kBeamHalfWidth, -100, muzzle.y), {0, 0}, Kind::Beam, true,
+                boss->beam.get() ? 1 : kWarned);
+        }
+    }
+    seen_.swap(seenNow_);
+    for (auto it = opened_.begin(); it != opened_.end();) it = it->second.get() ? std::next(it) : opened_.erase(it);
+    for (auto it = warned_.begin(); it != warned_.end();) it = it->second.first.get() ? std::next(it) : warned_.erase(it);
+}
+
+void ThreatForecast::keepNearest(Vec2 at, size_t count) {
+    auto areas = std::stable_partition(threats_.begin(), threats_.end(), [](const Threat& t) { return isArea(t.kind); });
+    size_t others = size_t(threats_.end() - areas);
+    if (others <= count) return;
+    std::nth_element(areas, areas + std::ptrdiff_t(count), threats_.end(),
+                     [at](const Threat& a, const Threat& b) { return centre(a.box).distance(at) < centre(b.box).distance(at); });
+    threats_.erase(areas + std::ptrdiff_t(count), threats_.end());
+}
+
+int ThreatForecast::firstHit(const Body& body, const std::vector<Vec2>& path, const Threat** which) const {
+    int first = 0;
+    for (const Threat& threat : threats_) {
+        // Only the frames before the earliest hit found so far can improve on it.
+        int last = first ? first - 1 : int(path.size());
+        for (int t = threat.from; t <= last; ++t) {
+            // The character moves (by the finger, between frames) before the threats move in the
+            // frame's update, and the test may come before or after that move: the threat's box
+            // swept from frame t - 1 to t.
+            Rect at = boxAt(threat, t - 1).unionWithRect(boxAt(threat, t));
+            Vec2 offset = path[size_t(t - 1)];
+            if (!moved(body.bounds, offset).intersectsRect(at)) continue;
+            bool hit = false;
+            for (const Rect& part : body.rects) hit = hit || moved(part, offset).intersectsRect(at);
+            if (hit) {
+                first = t;
+                if (which) *which = &threat;
+                break;
+            }
+        }
+    }
+    return first;
+}
+
+bool ThreatForecast::deadlyNear(const Rect& body, float distance) const {
+    Rect area(body.origin.x - distance, body.origin.y - distance, body.size.width + 2 * distance,
+              body.size.height + 2 * distance);
+    for (const Threat& threat : threats_) {
+        if (!threat.deadly) continue;
+        for (int t = 0; t <= kHorizon; t += 5) {
+            if (area.intersectsRect(boxAt(threat, t))) return true;
+        }
+    }
+    return false;
+}

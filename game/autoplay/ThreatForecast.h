@@ -1,0 +1,87 @@
+// What can hurt the character in the next second or so, as a player reads it off the screen:
+// every enemy bullet, laser bolt, falling missile (and the guide line that announces it), enemy
+// body, hazard laser column, airdrop blast, boss missile drop and boss beam, each as a box that
+// moves on at the velocity it was seen moving (its own velocity the first time it is seen), bending
+// as it was seen bending for a third of a second; areas a warning marks (a laser from its warning,
+// a guide line, a falling airdrop) hurt only from the frame they can. `firstHit` says when the
+// character's outline following a path would first touch one of them.
+#pragma once
+
+#include "base/Rect.h"
+#include "base/Vec2.h"
+#include "base/WeakPtr.h"
+#include "scene/Node.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class Laser;
+class MainScene;
+
+class ThreatForecast {
+public:
+    enum class Kind { Bullet, Bolt, Missile, MissileLine, Enemy, Laser, Airdrop, BossMissile, Beam };
+    struct Threat {
+        engine::Rect box;      ///< where it is now, in the battle's space
+        engine::Vec2 velocity; ///< points per frame
+        /// Change of velocity per frame as seen (curving and homing bullets), limited.
+        engine::Vec2 acceleration;
+        Kind kind = Kind::Bullet;
+        /// Kills outright whatever shields the character has.
+        bool deadly = false;
+        /// The first frame it can hurt: a warned-of area (a guide line, a laser's warning, an
+        /// airdrop falling) only hurts after a while, so a path that leaves it soon is safe.
+        int from = 1;
+    };
+
+    /// Whether threats of `kind` are areas a warning marks (they stay where they are).
+    static bool isArea(Kind kind) {
+        return kind == Kind::MissileLine || kind == Kind::Laser || kind == Kind::Airdrop || kind == Kind::BossMissile ||
+               kind == Kind::Beam;
+    }
+
+    /// The frames looked ahead.
+    static constexpr int kHorizon = 50;
+
+    /// Reads the battle's actors anew (call once a frame).
+    void observe(MainScene& scene);
+    const std::vector<Threat>& threats() const { return threats_; }
+    /// Keeps the warned-of areas and the `count` other threats nearest `at` (a screen full of
+    /// bullets costs no more to look ahead through than this many).
+    void keepNearest(engine::Vec2 at, size_t count);
+
+    /// The character's outline: its rectangles and the box around them, in the battle's space.
+    struct Body {
+        std::vector<engine::Rect> rects;
+        engine::Rect bounds;
+    };
+    /// The first frame t (1..kHorizon) at which `body` moved by path[t - 1] touches a threat, and
+    /// that threat; 0 when none does. `path` holds kHorizon offsets from where `body` is now.
+    int firstHit(const Body& body, const std::vector<engine::Vec2>& path, const Threat** which = nullptr) const;
+    /// Whether a threat that kills outright lies within `distance` of `body` over the horizon.
+    bool deadlyNear(const engine::Rect& body, float distance) const;
+
+private:
+    /// Tracks `node`'s box centre between frames; its velocity as seen, or `own` when new.
+    engine::Vec2 seenVelocity(engine::Node* node, const engine::Rect& box, engine::Vec2 own, engine::Vec2& acceleration);
+    void add(engine::Node* node, const engine::Rect& box, engine::Vec2 own, Kind kind, bool deadly, int from = 1);
+
+    struct Seen {
+        engine::WeakPtr<engine::Node> node;
+        engine::Vec2 centre;
+        engine::Vec2 velocity;
+        bool moving = false;
+    };
+    /// Where `threat` is after `frames` frames.
+    static engine::Rect boxAt(const Threat& threat, int frames);
+    std::vector<Threat> threats_;
+    std::unordered_map<const engine::Node*, Seen> seen_, seenNow_;
+    /// Airdrops whose blast window has opened (once shut, they are harmless craters).
+    std::unordered_map<const engine::Node*, engine::WeakPtr<engine::Node>> opened_;
+    /// Hazard lasers whose warning has ended, and the frame it ended (their delay runs from it).
+    std::unordered_map<const engine::Node*, std::pair<engine::WeakPtr<engine::Node>, uint64_t>> warned_;
+    /// Frames until `laser` fires (1 when it does or may at any moment).
+    int framesUntilFire(Laser& laser);
+    uint64_t frame_ = 0;
+};

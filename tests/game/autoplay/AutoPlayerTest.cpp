@@ -1,0 +1,148 @@
+// The autoplayer in a battle with nothing but what each test puts on the field.
+#include "autoplay/AutoPlayer.h"
+#include "autoplay/AttractDemo.h"
+#include "autoplay/AutoplaySession.h"
+#include "autoplay/SettingsSnapshot.h"
+#include "autoplay/UpgradePlan.h"
+#include "game/field/BattleFixture.h"
+#include "menus/FirstScene.h"
+#include "player/MainRole_Armature.h"
+#include "scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+namespace gametest {
+namespace {
+
+using engine::Vec2;
+
+class AutoPlayerTest : public BattleTest {
+protected:
+    // A battle whose character has flown in and has no shield in stock: any hit costs a life.
+    MainScene* readyBattle() {
+        settings().setInt("hudunNum", 0);
+        MainScene* scene = battle(1, 1);
+        if (!scene || !scene->mainRole) return nullptr;
+        step(200);
+        EXPECT_FALSE(scene->mainRole->hasShield);
+        return scene;
+    }
+    // A bullet straight down onto the character from 300 points above, 5 points a frame.
+    static EnemyBullet* aimedBullet(MainScene* scene) {
+        return EnemyBullet::create(scene, scene->mainRole->getPosition() + Vec2{0, 300}, 180, 5, "ju.png");
+    }
+};
+
+TEST_F(AutoPlayerTest, StandingStillTheAimedBulletHits) {
+    MainScene* scene = readyBattle();
+    ASSERT_TRUE(scene);
+    int lives = scene->mainRole->lives;
+    aimedBullet(scene);
+    step(90);
+    EXPECT_EQ(scene->mainRole->lives, lives - 1) << "the fixture's bullet is one a player must dodge";
+}
+
+TEST_F(AutoPlayerTest, DodgesTheAimedBulletByTouchesAlone) {
+    MainScene* scene = readyBattle();
+    ASSERT_TRUE(scene);
+    int lives = scene->mainRole->lives;
+    Vec2 start = scene->mainRole->getPosition();
+    int touches = 0;
+    engine::Director::instance().setInputObserver([&touches](engine::Director::InputKind, Vec2, engine::KeyCode) { ++touches; });
+    aimedBullet(scene);
+    AutoPlayer player;
+    bool dodged = false;
+    for (int frame = 0; frame < 90; ++frame) {
+        player.onFrame(*scene);
+        dodged = dodged || player.dodging();
+        step(1);
+    }
+    player.release();
+    engine::Director::instance().setInputObserver(nullptr);
+    EXPECT_EQ(scene->mainRole->lives, lives);
+    EXPECT_EQ(scene->mainRole->state, MAINROLE_ALIVE);
+    EXPECT_TRUE(dodged) << "it saw the bullet coming";
+    EXPECT_GT(scene->mainRole->getPosition().distance(start), 20) << "it moved out of the way";
+    EXPECT_GT(touches, 2) << "it moved through the touch input";
+}
+
+TEST_F(AutoPlayerTest, TapsThroughTheOpeningDialogue) {
+    registerMenuPasses();
+    for (const LoadStep& loads : battleLoadingPass(1).steps) {
+        for (const ArmatureLoad& armature : loads.armatures) LoadingScene::registerArmature(armature);
+    }
+    settings().setInt("selectPassIndex", 1);
+    engine::Director::instance().runWithScene(MainScene::scene());
+    step(1);
+    MainScene* scene = mainS.get();
+    ASSERT_TRUE(scene);
+    ASSERT_TRUE(scene->dialogueLayer.get());
+    AutoPlayer player;
+    for (int frame = 0; frame < 1200 && scene->dialogueLayer.get(); ++frame) {
+        player.onFrame(*scene);
+        step(1);
+    }
+    EXPECT_FALSE(scene->dialogueLayer.get()) << "the dialogue was tapped through";
+    EXPECT_GT(player.taps(), 0);
+}
+
+// The plans' levels, in the shop's order: fire power, shield, rage, special kill, drop rate.
+TEST_F(AutoPlayerTest, UpgradePlansAndTheSnapshotThatUndoesThem) {
+    EXPECT_EQ(UpgradePlan::levels(UpgradePlan::Kind::None, 4), (std::array<int, 5>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(UpgradePlan::levels(UpgradePlan::Kind::Max, 4), (std::array<int, 5>{9, 5, 5, 5, 5}));
+    // The recommendation table for level 4: fire 4, rage 2, shield 2, special kill 1.
+    EXPECT_EQ(UpgradePlan::levels(UpgradePlan::Kind::Recommended, 4), (std::array<int, 5>{4, 2, 2, 1, 0}));
+    EXPECT_FALSE(UpgradePlan::parse("most").has_value());
+
+    settings().setInt("weiliLevel", 1);
+    settings().setInt("money", 77);
+    SettingsSnapshot snapshot;
+    snapshot.take();
+    UpgradePlan::apply(UpgradePlan::Kind::Max, 6);
+    settings().setInt("money", 5000);
+    EXPECT_EQ(settings().getInt("weiliLevel"), 9);
+    snapshot.restore();
+    EXPECT_EQ(settings().getInt("weiliLevel"), 1);
+    EXPECT_EQ(settings().getInt("money"), 77);
+}
+
+// The title plays a battle by itself after 20 s without input; a touch brings the title back with
+// every setting as it was.
+TEST_F(AutoPlayerTest, TheTitlesAttractDemoAndTheTouchThatEndsIt) {
+    registerMenuPasses();
+    registerGameScenes();
+    settings().setInt("money", 123);
+    settings().setInt("weiliLevel", 7);
+    settings().setInt("daZhaoNum", 4);
+    AttractDemo::reset();
+    AttractDemo::enable(true);
+    engine::Director& director = engine::Director::instance();
+    director.runWithScene(FirstScene::scene());
+    step(int(AttractDemo::kIdleFrames) - 60);
+    EXPECT_FALSE(AttractDemo::running());
+    director.touchBegan({20, 20}); // the player's touch: 20 s more from here
+    director.touchEnded({20, 20});
+    step(120);
+    EXPECT_FALSE(AttractDemo::running());
+    EXPECT_EQ(runningLayer(), "FirstScene");
+    step(int(AttractDemo::kIdleFrames));
+    ASSERT_TRUE(AttractDemo::running());
+    for (int frame = 0; frame < 900 && !(mainS && mainS->mainRole); ++frame) step(1);
+    ASSERT_TRUE(mainS && mainS->mainRole) << "the demo's battle runs";
+    EXPECT_EQ(settings().getInt("weiliLevel"), 2) << "level 1's recommended fire power, for the demo";
+    step(600);
+    EXPECT_GT(AttractDemo::running()->player().taps(), 0) << "it tapped through the dialogue";
+    director.touchBegan({240, 400});
+    director.touchEnded({240, 400});
+    step(90);
+    EXPECT_FALSE(AttractDemo::running());
+    EXPECT_EQ(runningLayer(), "FirstScene");
+    EXPECT_EQ(settings().getInt("weiliLevel"), 7);
+    EXPECT_EQ(settings().getInt("money"), 123);
+    EXPECT_EQ(settings().getInt("daZhaoNum"), 4);
+    AttractDemo::enable(false);
+    AttractDemo::reset();
+}
+
+} // namespace
+} // namespace gametest
