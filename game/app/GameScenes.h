@@ -5,7 +5,7 @@
 namespace engine {
 class Scene;
 struct RunOptions;
-} // namespace engine
+}
 
 /// Registers every scene of the scene map with SceneFlow, with the dump writers.
 void registerGameScenes();
