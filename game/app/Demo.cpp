@@ -4,7 +4,6 @@
 #include "app/GameFlags.h"
 #include "app/GameScenes.h"
 #include "app/LoadingScene.h"
-#include "app/PlaceholderScene.h"
 #include "app/SceneFlow.h"
 #include "app/SettingsKeys.h"
 #include "base/FrameClock.h"
@@ -38,9 +37,7 @@ namespace {
 std::string runningName() {
     engine::Scene* scene = Director::instance().getRunningScene();
     if (!scene || scene->getChildrenCount() == 0) return scene ? scene->className() : "none";
-    engine::Node* layer = scene->getChildren().front();
-    if (auto* placeholder = dynamic_cast<PlaceholderScene*>(layer)) return placeholder->sceneName();
-    return layer->className();
+    return scene->getChildren().front()->className();
 }
 
 } // namespace

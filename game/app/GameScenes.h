@@ -7,7 +7,7 @@ class Scene;
 struct RunOptions;
 }
 
-/// Registers every built scene with SceneFlow (the rest stay placeholders).
+/// Registers every scene of the scene map with SceneFlow, with the dump writers.
 void registerGameScenes();
 
 /// Registers synchronously everything the loading passes 1 to 3 register, writes the start

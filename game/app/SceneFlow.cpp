@@ -2,8 +2,8 @@
 
 #include "app/GameFlags.h"
 #include "app/Global.h"
-#include "app/PlaceholderScene.h"
 #include "app/SettingsKeys.h"
+#include "base/Log.h"
 #include "director/Director.h"
 #include "replay/BattleSession.h"
 
@@ -16,9 +16,9 @@ using engine::Director;
 using engine::Scene;
 using Kind = SceneFlow::Kind;
 
-constexpr std::array<const char*, 11> kNames = {"LogoScene",   "LoadingScene",   "FirstScene", "InsetScene",
-                                                "SeclectPassScene", "SeclectBearScene", "PintuScene", "GrowupScene",
-                                                "MainScene",   "GuideScene",     "WinInsetScene"};
+constexpr std::array<const char*, kSceneCount> kNames = {"LogoScene",        "LoadingScene",     "FirstScene",   "InsetScene",
+                                                         "SeclectPassScene", "SeclectBearScene", "PintuScene",   "GrowupScene",
+                                                         "MainScene",        "GuideScene",       "WinInsetScene"};
 
 std::map<SceneId, SceneFlow::Factory>& factories() {
     static std::map<SceneId, SceneFlow::Factory> map;
@@ -54,16 +54,20 @@ bool SceneFlow::fromName(const std::string& text, SceneId& out) {
 }
 
 Scene* SceneFlow::make(SceneId id, int argument) {
-    BattleSession::sceneMade(id, argument);
     auto it = factories().find(id);
-    if (it != factories().end()) {
-        if (Scene* scene = it->second(argument)) return scene;
+    if (it == factories().end()) {
+        engine::logError(std::string("scene map: ") + name(id) + " has no registration; staying on the running scene");
+        return nullptr;
     }
-    return PlaceholderScene::scene(name(id), argument);
+    BattleSession::sceneMade(id, argument);
+    Scene* scene = it->second(argument);
+    if (!scene) engine::logError(std::string("scene map: ") + name(id) + " could not be made; staying on the running scene");
+    return scene;
 }
 
 void SceneFlow::replace(SceneId id, Kind kind, float seconds, int argument) {
     Scene* next = make(id, argument);
+    if (!next) return;
     Director& director = Director::instance();
     if (kind == Kind::None || !director.getRunningScene()) {
         director.replaceScene(next);
@@ -148,7 +152,7 @@ void SceneFlow::shopBack() {
 
 void SceneFlow::battleLevelUp() {
     setSetting(BoolSetting::isMainScene, true);
-    Director::instance().pushScene(make(SceneId::Growup, 1));
+    if (Scene* shop = make(SceneId::Growup, 1)) Director::instance().pushScene(shop);
 }
 
 void SceneFlow::battleGiveUp() { replace(SceneId::SeclectPass); }

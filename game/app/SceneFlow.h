@@ -1,8 +1,8 @@
 // Which scene follows which, under which condition and with which transition: the one place in
 // the game that changes scenes. Every scene calls the function named after its trigger.
 //
-// Scenes register how they are made; a scene that has none yet shows a PlaceholderScene that
-// names it and offers a way back.
+// Scenes register how they are made (registerGameScenes registers every one). A scene without a
+// registration is a programming error: it is logged and the running scene stays.
 #pragma once
 
 #include "director/TransitionScene.h"
@@ -15,6 +15,8 @@ class Scene;
 }
 
 enum class SceneId { Logo, Loading, First, Inset, SeclectPass, SeclectBear, Pintu, Growup, Main, Guide, WinInset };
+/// How many scenes the map has (WinInset is the last).
+inline constexpr int kSceneCount = int(SceneId::WinInset) + 1;
 
 class SceneFlow {
 public:
@@ -25,7 +27,8 @@ public:
     /// battle pushes it; unused by the others).
     static void registerScene(SceneId id, Factory factory);
     static bool isRegistered(SceneId id);
-    /// A new scene `id`, or its placeholder.
+    /// A new scene `id`; null (with the error logged) when it has no registration or its factory
+    /// fails, and the callers then keep the running scene.
     static engine::Scene* make(SceneId id, int argument = 0);
     /// The scene's class name as the game calls it ("FirstScene", "LoadingScene", ...).
     static const char* name(SceneId id);

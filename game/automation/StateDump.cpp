@@ -4,7 +4,6 @@
 
 #include "app/GameFlags.h"
 #include "app/Global.h"
-#include "app/PlaceholderScene.h"
 #include "app/SettingsKeys.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
@@ -282,7 +281,6 @@ std::string StateDump::sceneName(const engine::Scene* scene) {
     if (scene->isTransition()) return scene->className();
     if (scene->getChildrenCount() == 0) return scene->className();
     const Node* layer = scene->getChildren().front();
-    if (auto* placeholder = dynamic_cast<const PlaceholderScene*>(layer)) return placeholder->sceneName();
     return layer->className();
 }
 

@@ -37,8 +37,8 @@ public:
     /// Writes `dump` as JSON to `path` (created or truncated); false with `error`.
     static bool writeFile(const DumpValue& dump, const std::string& path, std::string& error);
 
-    /// The game's name of a scene: a placeholder's scene name ("FirstScene"), else the class of
-    /// the scene's first child (the game's layer), "TransitionScene" for a transition, "" for none.
+    /// The game's name of a scene: the class of the scene's first child (the game's layer,
+    /// "FirstScene"), "TransitionScene" for a transition, "" for none.
     static std::string sceneName(const engine::Scene* scene);
     /// The battle being played: mainS when the running scene (or the transition into it) holds it.
     static MainScene* runningBattle();

@@ -7,16 +7,17 @@
 #include "app/Global.h"
 #include "app/JavaBridge.h"
 #include "app/LoadingScene.h"
-#include "app/PlaceholderScene.h"
 #include "app/ResourceLists.h"
 #include "app/SceneFlow.h"
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
+#include "base/Create.h"
 #include "base/GameClock.h"
 #include "base/Random.h"
 #include "battle/MainScene.h"
 #include "director/Director.h"
 #include "files/FileUtils.h"
+#include "scene/Layer.h"
 #include "scene/Scene.h"
 #include "settings/SettingsStore.h"
 
@@ -26,6 +27,29 @@
 #include <string>
 
 namespace gametest {
+
+/// A bare layer standing in for a scene of the map in tests of where the triggers lead: its
+/// class name is the scene's name and it has nothing else.
+class StandInLayer : public engine::Layer {
+public:
+    static StandInLayer* create(const char* sceneName) { return engine::initAndAutorelease(new StandInLayer(sceneName)); }
+    const char* className() const override { return name_; }
+
+private:
+    explicit StandInLayer(const char* sceneName) : name_(sceneName) {}
+    const char* name_;
+};
+
+/// Registers a stand-in for every scene of the map; registerGameScenes replaces them by the real ones.
+inline void registerStandIns() {
+    for (int n = 0; n < kSceneCount; ++n) {
+        SceneFlow::registerScene(SceneId(n), [n](int) {
+            engine::Scene* scene = engine::Scene::create();
+            scene->addChild(StandInLayer::create(SceneFlow::name(SceneId(n))));
+            return scene;
+        });
+    }
+}
 
 class GameTest : public ::testing::Test {
 protected:
@@ -46,6 +70,7 @@ protected:
         mainS = nullptr;
         Global::instance()->loadCount = 0;
         SceneFlow::resetRegistrations();
+        registerStandIns();
     }
     void TearDown() override {
         engine::Director::instance().reset();
@@ -92,13 +117,11 @@ protected:
     RecordingJavaBridge* bridge_ = nullptr;
 };
 
-/// The game's name of the running scene: a placeholder's scene name, else the layer's class.
+/// The game's name of the running scene: its layer's class.
 inline std::string runningSceneName() {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     if (!scene || scene->getChildrenCount() == 0) return "";
-    engine::Node* layer = scene->getChildren().front();
-    if (auto* placeholder = dynamic_cast<PlaceholderScene*>(layer)) return placeholder->sceneName();
-    return layer->className();
+    return scene->getChildren().front()->className();
 }
 
 inline std::string GameTest::runningLayer() {

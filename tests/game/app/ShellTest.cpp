@@ -1,10 +1,10 @@
 // The application shell: start-up settings, background and foreground, the splash and the
 // scene map.
+#include "ExpectLogProblems.h"
 #include "game/GameHarness.h"
 
 #include "app/GameApplication.h"
 #include "app/LogoScene.h"
-#include "app/PlaceholderScene.h"
 #include "app/SceneFlow.h"
 #include "app/SettingsKeys.h"
 #include "battle/GuideScene.h"
@@ -107,7 +107,7 @@ TEST_F(LifecycleTest, WithThePauseOverlayUpNothingChanges) {
 TEST_F(LifecycleTest, AfterTheBattleIsReplacedTheBackgroundHookActsAsInAMenu) {
     enterBattle();
     ASSERT_TRUE(isInMainScene);
-    Director::instance().replaceScene(PlaceholderScene::scene("SeclectPassScene", 0));
+    Director::instance().replaceScene(SceneFlow::make(SceneId::SeclectPass));
     step(2);
     ASSERT_FALSE(mainS);
     AudioEngine::shared().playBackgroundMusic("sound/menu.mp3", true);
@@ -148,7 +148,7 @@ TEST_F(GameTest, SplashRunsItsSequenceThenTheFirstLoadingPass) {
     // The fly-in ends on frame 42 (0.6857143 s), the drop on 55 (0.2085 s more), the bounce and
     // the wait on 124 (1.14 s more); the loading scene runs from the next frame.
     EXPECT_EQ(Director::instance().getFrameCount(), 125u);
-    EXPECT_EQ(runningLayer(), "PlaceholderScene");
+    EXPECT_EQ(runningLayer(), "LoadingScene");
 }
 
 struct FlowCase {
@@ -202,16 +202,52 @@ TEST_F(GameTest, LoadingTwoShowsTheStoryOnceThenTheMap) {
     EXPECT_EQ(gametest::runningSceneName(), "SeclectPassScene");
 }
 
-TEST_F(GameTest, ThePlaceholderOffersItsWaysOnAndBackKeyTakesTheLast) {
+// A scene of the map without a registration, or whose factory fails, is a programming error: it
+// is logged by name and the running scene stays, whether the trigger replaces or pushes.
+TEST_F(GameTest, AnUnmadeSceneIsLoggedByNameAndTheRunningSceneStays) {
     Director::instance().runWithScene(SceneFlow::make(SceneId::SeclectBear));
     step(1);
-    auto* placeholder = dynamic_cast<PlaceholderScene*>(Director::instance().getRunningScene()->getChildren().front());
-    ASSERT_TRUE(placeholder);
-    ASSERT_EQ(placeholder->exits().size(), 3u);
-    EXPECT_EQ(placeholder->exits()[0].label, "PLAY");
-    Director::instance().keyReleased(KeyCode::Back);
-    step(100);
-    EXPECT_EQ(gametest::runningSceneName(), "SeclectPassScene");
+    Scene* running = Director::instance().getRunningScene();
+    SceneFlow::resetRegistrations();
+    SceneFlow::registerScene(SceneId::Pintu, [](int) -> Scene* { return nullptr; });
+    std::vector<std::string> errors;
+    setLogSink([&errors](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+    {
+        ExpectLogProblems expected(3);
+        SceneFlow::bearBack();      // a fade to the level map
+        SceneFlow::battleLevelUp(); // the shop pushed over the battle
+        SceneFlow::bearPictures();  // a factory that fails
+        step(100);
+    }
+    setLogSink(nullptr);
+    EXPECT_EQ(Director::instance().getRunningScene(), running);
+    EXPECT_FALSE(Director::instance().isInTransition());
+    EXPECT_EQ(gametest::runningSceneName(), "SeclectBearScene");
+    EXPECT_EQ(errors, (std::vector<std::string>{"scene map: SeclectPassScene has no registration; staying on the running scene",
+                                                "scene map: GrowupScene has no registration; staying on the running scene",
+                                                "scene map: PintuScene could not be made; staying on the running scene"}));
+}
+
+// The game registers every scene of the map, and each one makes the layer named after it.
+TEST_F(GameTest, EveryMapSceneIsRegisteredAndMakesItsOwnLayer) {
+    writeStartSettings(settings());
+    registerMenuPasses();
+    LoadingScene::registerPass(battleLoadingPass(1), false);
+    SceneFlow::resetRegistrations(); // only the game's own
+    registerGameScenes();
+    for (int n = 0; n < kSceneCount; ++n) {
+        SceneId id = SceneId(n);
+        SCOPED_TRACE(SceneFlow::name(id));
+        ASSERT_TRUE(SceneFlow::isRegistered(id));
+        Director::instance().runWithScene(SceneFlow::make(id, id == SceneId::Loading ? 1 : 0));
+        step(1);
+        Scene* scene = Director::instance().getRunningScene();
+        ASSERT_TRUE(scene && scene->getChildrenCount() > 0);
+        EXPECT_STREQ(scene->getChildren().front()->className(), SceneFlow::name(id));
+        Director::instance().reset();
+    }
 }
 
 // The battle's loading pass leads to the tutorial battle until the tutorial is complete, then to

@@ -1,5 +1,5 @@
 // Running scripts through the director's frame hook: exact frame timing of waits, taps and
-// drags, the scene map through placeholder buttons and the Back key, widgets by name, the state
+// drags, the scene map through the title's button and the Back key, widgets by name, the state
 // commands, and the verdicts with their messages.
 #include "ExpectLogProblems.h"
 #include "game/GameHarness.h"
@@ -9,6 +9,7 @@
 #include "base/GameClock.h"
 #include "ui/Button.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -49,6 +50,22 @@ protected:
         Director::instance().runWithScene(SceneFlow::make(id));
         step(1);
     }
+    /// The game's real scene `id` (menus loaded, the tutorial done), entered.
+    static void startReal(SceneId id) {
+        registerMenuPasses();
+        registerGameScenes();
+        Global::instance()->loadCount = 3;
+        settings().setBool("isGuide", true);
+        start(id);
+    }
+    /// "X Y" of the centre of the running scene's widget `name`.
+    static std::string centreOf(const std::string& name) {
+        ui::Widget* widget = ui::seekWidgetByName(Director::instance().getRunningScene(), name);
+        if (!widget) return "no-such-widget";
+        Size size = widget->getContentSize();
+        Vec2 centre = widget->convertToWorldSpace({size.width / 2, size.height / 2});
+        return std::to_string(int(std::lround(centre.x))) + " " + std::to_string(int(std::lround(centre.y)));
+    }
 
     ScriptRunner runner_;
     std::vector<std::string> messages_;
@@ -65,12 +82,12 @@ TEST_F(ScriptRunnerTest, WaitStepsExactlyThatManyFramesAndQuitStopsAtOnce) {
     EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(ScriptRunnerTest, TapPressesAPlaceholderButtonWhichChangesSceneTheFrameAfter) {
-    start(SceneId::First);
-    // PLAY is the first button, centred at (240, 460); down at boundary 1, up at 2, the new
-    // scene runs from frame 3.
-    EXPECT_EQ(run("expect scene.class == FirstScene\n"
-                  "tap 240 460\n"
+TEST_F(ScriptRunnerTest, TapPressesAButtonWhichChangesSceneTheFrameAfter) {
+    startReal(SceneId::First);
+    // The title's start button: down at boundary 1, up at 2; a first start's story runs from
+    // frame 3.
+    std::string tap = "tap " + centreOf("Button_start") + "\n";
+    EXPECT_EQ(run("expect scene.class == FirstScene\n" + tap +
                   "expect frame == 2\n"
                   "expect scene.class == FirstScene\n"
                   "wait 1\n"
@@ -80,8 +97,8 @@ TEST_F(ScriptRunnerTest, TapPressesAPlaceholderButtonWhichChangesSceneTheFrameAf
         << (messages_.empty() ? "" : messages_[0]);
 }
 
-TEST_F(ScriptRunnerTest, BackKeyTakesThePlaceholdersLastWay) {
-    start(SceneId::SeclectBear);
+TEST_F(ScriptRunnerTest, BackKeyLeadsFromCharacterSelectionToTheLevelMap) {
+    startReal(SceneId::SeclectBear);
     EXPECT_EQ(run("key back\n"
                   "wait 1\n"
                   "expect scene.class == TransitionScene\n"

@@ -89,13 +89,13 @@ TEST_F(StateDumpTest, ActorsAndTheMainRoleGetTheFieldsTheirWritersAdd) {
 
 TEST_F(StateDumpTest, ABattleThatIsGoneIsNotDumpedAndMainSForgetsIt) {
     ASSERT_TRUE(startBattle(1, 1));
-    Director::instance().replaceScene(PlaceholderScene::scene("SeclectPassScene", 0));
+    Director::instance().replaceScene(SceneFlow::make(SceneId::SeclectPass));
     step(3);
     EXPECT_FALSE(mainS);
     DumpValue dump = StateDump::capture();
     EXPECT_EQ(dump.find("battle")->type(), DumpValue::Type::Null);
     EXPECT_EQ(at(dump, "scene.class").asString(), "SeclectPassScene");
-    EXPECT_EQ(at(dump, "scene.layer").asString(), "PlaceholderScene");
+    EXPECT_EQ(at(dump, "scene.layer").asString(), "SeclectPassScene");
 }
 
 // The first node of `tree` (depth first) whose class is `cls`, or null.
