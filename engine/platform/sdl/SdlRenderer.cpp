@@ -181,6 +181,14 @@ void SdlRenderer::beginFrame(Color4B clear) {
     clips_.clear();
     applyClip();
     clear_ = clear;
+    if (target_) {
+        // Ordinary stores, so the frame is still in the cache for the draws that follow (SDL's
+        // clear streams past it).
+        pixman_color_t c = premultipliedColor({clear.r, clear.g, clear.b, 255});
+        pixman_box32_t box{0, 0, pixman_image_get_width(target_), pixman_image_get_height(target_)};
+        pixman_image_fill_boxes(PIXMAN_OP_SRC, target_, &c, 1, &box);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }
@@ -193,6 +201,8 @@ void SdlRenderer::endFrame() {
         savedClips_.clear();
         targetScreen();
     }
+    // The frame is read straight from memory when shown: SDL's queued draws must have landed.
+    if (target_) SDL_RenderFlush(renderer_);
     if (variantBytes_ > variantLimit_ || variants_.size() > kMaxVariants) evictVariants();
 }
 
