@@ -115,4 +115,44 @@ TEST_F(CompositorTest, OpaqueCopiesAndFillsAreExact) {
     EXPECT_TRUE(sdltest::near(at(300, 500), 100, 50, 25, 0)) << sdltest::show(at(300, 500));
 }
 
+// Added light (particles' additive blending) goes through the compositor too: faded, tinted and
+// flat, it must add what SDL's additive blend adds, up to rounding.
+TEST_F(CompositorTest, AddedLightIsComposedAsSdlAddsIt) {
+    PlaceholderLook look;
+    look.width = 40;
+    look.height = 40;
+    look.shape = PlaceholderLook::Shape::Circle;
+    look.fill = {255, 160, 40, 200};
+    look.border = {255, 255, 255, 120};
+    PlaceholderCatalog::shared().add("comp_glow.png", look);
+    Texture* glow = TextureCache::shared().addImage("comp_glow.png");
+    ASSERT_NE(glow, nullptr);
+    auto frame = [&](bool compositing) {
+        renderer_->setCompositing(compositing);
+        renderer_->beginFrame({0, 0, 0, 255});
+        renderer_->fillRect({480, 800}, AffineTransform::identity(), {30, 60, 90, 255});
+        renderer_->setAdditiveBlending(true);
+        const Color4B tints[] = {{255, 255, 255, 255}, {255, 255, 255, 120}, {90, 200, 255, 255}, {255, 80, 80, 160}};
+        for (int i = 0; i < 4; ++i)
+            renderer_->drawTexture(*glow, Rect(0, 0, 40, 40), {40, 40}, AffineTransform::translation(50.0f + 100 * i, 400),
+                                   tints[i], false, false);
+        renderer_->fillRect({60, 60}, AffineTransform::translation(50, 600), {100, 0, 50, 128});
+        renderer_->setAdditiveBlending(false);
+        renderer_->endFrame();
+        return renderer_->framePixels();
+    };
+    // Twice each way: the tinted look is drawn from its prepared copy the second time.
+    for (int round = 0; round < 2; ++round) {
+        std::vector<uint32_t> sdl = frame(false), composed = frame(true);
+        ASSERT_EQ(sdl.size(), composed.size());
+        int worst = 0;
+        for (size_t i = 0; i < sdl.size(); ++i)
+            for (int shift = 0; shift < 24; shift += 8)
+                worst = std::max(worst, std::abs(int(sdl[i] >> shift & 0xFF) - int(composed[i] >> shift & 0xFF)));
+        EXPECT_LE(worst, 2) << "round " << round;
+    }
+    EXPECT_TRUE(sdltest::near(at(70, 420), 30 + 200, 60 + 125, 90 + 31, 3)) << sdltest::show(at(70, 420));
+    EXPECT_TRUE(sdltest::near(at(80, 630), 30 + 50, 60, 90 + 25, 3)) << sdltest::show(at(80, 630));
+}
+
 } // namespace

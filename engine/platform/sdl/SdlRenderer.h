@@ -116,9 +116,16 @@ private:
     void evictVariants();
     void applyClip();
     static pixman_image_t* premultiplied(const PixelImage& image);
+    /// The compositor's copy of the picture, made on first use (the straight pixels are then dropped).
     static pixman_image_t* imageOf(Picture& picture);
-    /// On screen (not into a layer), blending normally: the compositor can draw.
-    bool composing() const { return target_ && compositing_ && layerStack_.empty() && !additive_; }
+    /// Straight-alpha pixels of a premultiplied image.
+    static PixelImage straight(pixman_image_t* image);
+    /// The picture's straight pixels: its own, or made from its premultiplied copy into `scratch`.
+    static const PixelImage& pixelsOf(const Picture& picture, PixelImage& scratch);
+    /// SDL's texture of the picture for this renderer, made on first use; null when that failed.
+    SDL_Texture* textureFor(Picture& picture);
+    /// On screen (not into a layer): the compositor can draw.
+    bool composing() const { return target_ && compositing_ && layerStack_.empty(); }
     /// A 1:1 copy of `from` at `dst`, faded by mod.a; false when the compositor cannot take it.
     bool composite(pixman_image_t* image, const SDL_Rect& from, const SDL_Rect& dst, Color4B mod, bool opaque);
     /// Textured triangles sharing one mapping, or flat ones of one colour; false when it cannot.
