@@ -155,4 +155,40 @@ TEST_F(CompositorTest, AddedLightIsComposedAsSdlAddsIt) {
     EXPECT_TRUE(sdltest::near(at(80, 630), 30 + 50, 60, 90 + 25, 3)) << sdltest::show(at(80, 630));
 }
 
+// Pictures too large to pre-turn, turned or sheared: the compositor samples them at the nearest
+// pixel as SDL does. The two samplers may give a border pixel to different sides, nothing more.
+TEST_F(CompositorTest, TurnedAndShearedLargePicturesLookAsSdlDrawsThem) {
+    const std::string name = writeQuadrantPng(120, 90);
+    Sprite* turned = Sprite::create(name);
+    turned->setPosition(150, 600);
+    turned->setRotation(30);
+    turned->setScale(1.5f);
+    scene_->addChild(turned);
+    Sprite* sheared = Sprite::create(name);
+    sheared->setPosition(300, 250);
+    sheared->setRotation(20);
+    sheared->setScaleX(1.6f); // non-uniform under a turn: a shear on screen
+    sheared->setOpacity(200);
+    scene_->addChild(sheared);
+    Director::instance().mainLoop();
+    std::vector<uint32_t> sdl = draw(false), composed = draw(true);
+    EXPECT_EQ(renderer_->pathCounts().rotated + renderer_->pathCounts().geometry, 2);
+    ASSERT_EQ(sdl.size(), composed.size());
+    size_t painted = 0, differing = 0;
+    for (size_t i = 0; i < sdl.size(); ++i) {
+        if ((sdl[i] & 0xFFFFFF) != 0) ++painted;
+        int d = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            d = std::max(d, std::abs(int(sdl[i] >> shift & 0xFF) - int(composed[i] >> shift & 0xFF)));
+        if (d > 4) ++differing;
+    }
+    EXPECT_GT(painted, 25000u);
+    EXPECT_LT(differing, painted / 20) << "more than the border pixels differ";
+    // Inside each picture its quadrants' colours, exactly.
+    for (Vec2 p : {Vec2{150, 630}, Vec2{300, 250}}) {
+        const size_t i = size_t(800 - int(p.y)) * 480 + size_t(p.x);
+        EXPECT_EQ(sdl[i] & 0xFFFFFF, composed[i] & 0xFFFFFF) << p.x << "," << p.y;
+    }
+}
+
 } // namespace

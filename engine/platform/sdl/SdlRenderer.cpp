@@ -368,6 +368,53 @@ bool SdlRenderer::composite(pixman_image_t* image, const SDL_Rect& from, const S
     return true;
 }
 
+// A picture under any affine transform, sampled at the nearest pixel as SDL's software renderer
+// does: the output pixel's centre is mapped back into the source rectangle, a view of the
+// picture's own pixels (nothing outside it shows). Tinted colours blended normally stay with SDL.
+bool SdlRenderer::composeTransformed(Picture& picture, const SDL_Rect& src, const Rect& exact, Vec2 O, Vec2 U, Vec2 V,
+                                     Color4B mod) {
+    const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255;
+    if (!composing() || (tinted && !additive_)) return false;
+    pixman_image_t* image = imageOf(picture);
+    if (!image || src.x < 0 || src.y < 0 || src.x + src.w > picture.width || src.y + src.h > picture.height) return false;
+    // Output = O + U (s - sx0) / sw + V (t - sy0) / sh, inverted.
+    const double a = U.x / exact.size.width, b = V.x / exact.size.height;
+    const double c = U.y / exact.size.width, d = V.y / exact.size.height;
+    const double det = a * d - b * c;
+    if (std::abs(det) < 1e-9) return true; // a line at most: nothing to draw
+    const double ox = exact.origin.x - src.x, oy = exact.origin.y - src.y;
+    pixman_transform_t t = {{{pixman_double_to_fixed(d / det), pixman_double_to_fixed(-b / det),
+                              pixman_double_to_fixed(ox + (-d * O.x + b * O.y) / det)},
+                             {pixman_double_to_fixed(-c / det), pixman_double_to_fixed(a / det),
+                              pixman_double_to_fixed(oy + (c * O.x - a * O.y) / det)},
+                             {0, 0, pixman_fixed_1}}};
+    const int stride = pixman_image_get_stride(image);
+    auto* rows = reinterpret_cast<uint8_t*>(pixman_image_get_data(image));
+    auto* first = reinterpret_cast<uint32_t*>(rows + size_t(src.y) * size_t(stride)) + src.x;
+    pixman_image_t* view = pixman_image_create_bits(PIXMAN_a8r8g8b8, src.w, src.h, first, stride);
+    if (!view) return false;
+    pixman_image_set_transform(view, &t);
+    pixman_image_set_filter(view, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    float xs[4] = {O.x, O.x + U.x, O.x + V.x, O.x + U.x + V.x}, ys[4] = {O.y, O.y + U.y, O.y + V.y, O.y + U.y + V.y};
+    const int x0 = std::max(0, int(std::floor(*std::min_element(xs, xs + 4))));
+    const int y0 = std::max(0, int(std::floor(*std::min_element(ys, ys + 4))));
+    const int x1 = std::min(pixman_image_get_width(target_), int(std::ceil(*std::max_element(xs, xs + 4))));
+    const int y1 = std::min(pixman_image_get_height(target_), int(std::ceil(*std::max_element(ys, ys + 4))));
+    if (x1 > x0 && y1 > y0) {
+        SDL_RenderFlush(renderer_);
+        pixman_image_t* mask = mod.a == 255 ? nullptr : fade(mod.a);
+        if (tinted) {
+            pixman_color_t tc = premultipliedColor(mod);
+            mask = pixman_image_create_solid_fill(&tc);
+            pixman_image_set_component_alpha(mask, 1);
+        }
+        pixman_image_composite32(blendOp(additive_, false), view, mask, target_, x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
+        if (tinted) pixman_image_unref(mask);
+    }
+    pixman_image_unref(view);
+    return true;
+}
+
 pixman_image_t* SdlRenderer::fade(uint8_t alpha) {
     pixman_image_t*& f = fades_[alpha];
     if (!f) {
@@ -539,6 +586,11 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
                     if (drawVariant(steps, index, mirror, centre, k * scaleX_, k * scaleY_)) return;
                 }
             }
+            if (composeTransformed(picture, src, {sx0, sy0, sw, sh}, O, U, V, tint)) {
+                ++drawCalls_;
+                ++paths_.rotated;
+                return;
+            }
             if (uniform) {
                 float w = k * sw * scaleX_, h = k * sh * scaleY_;
                 SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
@@ -553,7 +605,12 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
         }
     }
 
-    // 3. Anything else: two textured triangles.
+    // 3. Anything else: the compositor's transformed copy, or two textured triangles.
+    if (composeTransformed(picture, src, {sx0, sy0, sw, sh}, O, U, V, tint)) {
+        ++drawCalls_;
+        ++paths_.geometry;
+        return;
+    }
     float u0 = sx0 / float(texW), u1 = sx1 / float(texW), v0 = sy0 / float(texH), v1 = sy1 / float(texH);
     SDL_Color color = sdlColor(tint);
     SDL_Vertex verts[4] = {

@@ -130,6 +130,9 @@ private:
     bool composite(pixman_image_t* image, const SDL_Rect& from, const SDL_Rect& dst, Color4B mod, bool opaque);
     /// Textured triangles sharing one mapping, or flat ones of one colour; false when it cannot.
     bool compositeTriangles(pixman_image_t* image, int texW, int texH, const std::vector<Vertex>& vertices, size_t n);
+    /// The `src` part of the picture (exactly `exact`) drawn as the parallelogram from output
+    /// pixel O along U (its top edge) and V (its left edge); false when the compositor cannot take it.
+    bool composeTransformed(Picture& picture, const SDL_Rect& src, const Rect& exact, Vec2 O, Vec2 U, Vec2 V, Color4B mod);
     /// A solid mask of `alpha`, kept.
     pixman_image_t* fade(uint8_t alpha);
     /// Back to drawing on screen (from a layer), inside the viewport.
