@@ -179,7 +179,7 @@ private:
                                  int dh);
     std::unordered_map<VariantKey, std::unique_ptr<Variant>, VariantHash> variants_;
     size_t variantBytes_ = 0;
-    size_t variantLimit_ = 8u << 20;
+    size_t variantLimit_ = 3u << 20;
 
     std::unique_ptr<Picture> font_;
     pixman_image_t* target_ = nullptr;
