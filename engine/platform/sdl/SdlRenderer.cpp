@@ -355,17 +355,21 @@ bool SdlRenderer::composite(pixman_image_t* image, const SDL_Rect& from, const S
     // per-channel mask: the light added is the picture's times the tint's.
     const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255;
     if (!composing() || from.w != dst.w || from.h != dst.h || (tinted && !additive_)) return false;
+    compose(image, from.x, from.y, dst, mod, opaque && mod.a == 255);
+    return true;
+}
+
+void SdlRenderer::compose(pixman_image_t* image, int srcX, int srcY, const SDL_Rect& dst, Color4B mod, bool replaces) {
     SDL_RenderFlush(renderer_);
+    const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255;
     pixman_image_t* mask = mod.a == 255 ? nullptr : fade(mod.a);
     if (tinted) {
         pixman_color_t c = premultipliedColor(mod);
         mask = pixman_image_create_solid_fill(&c);
         pixman_image_set_component_alpha(mask, 1);
     }
-    pixman_image_composite32(blendOp(additive_, opaque && mod.a == 255), image, mask, target_, from.x, from.y, 0, 0, dst.x, dst.y,
-                             dst.w, dst.h);
+    pixman_image_composite32(blendOp(additive_, replaces), image, mask, target_, srcX, srcY, 0, 0, dst.x, dst.y, dst.w, dst.h);
     if (tinted) pixman_image_unref(mask);
-    return true;
 }
 
 // A picture under any affine transform, sampled at the nearest pixel as SDL's software renderer
@@ -400,17 +404,7 @@ bool SdlRenderer::composeTransformed(Picture& picture, const SDL_Rect& src, cons
     const int y0 = std::max(0, int(std::floor(*std::min_element(ys, ys + 4))));
     const int x1 = std::min(pixman_image_get_width(target_), int(std::ceil(*std::max_element(xs, xs + 4))));
     const int y1 = std::min(pixman_image_get_height(target_), int(std::ceil(*std::max_element(ys, ys + 4))));
-    if (x1 > x0 && y1 > y0) {
-        SDL_RenderFlush(renderer_);
-        pixman_image_t* mask = mod.a == 255 ? nullptr : fade(mod.a);
-        if (tinted) {
-            pixman_color_t tc = premultipliedColor(mod);
-            mask = pixman_image_create_solid_fill(&tc);
-            pixman_image_set_component_alpha(mask, 1);
-        }
-        pixman_image_composite32(blendOp(additive_, false), view, mask, target_, x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
-        if (tinted) pixman_image_unref(mask);
-    }
+    if (x1 > x0 && y1 > y0) compose(view, x0, y0, SDL_Rect{x0, y0, x1 - x0, y1 - y0}, mod, false);
     pixman_image_unref(view);
     return true;
 }

@@ -133,6 +133,9 @@ private:
     /// The `src` part of the picture (exactly `exact`) drawn as the parallelogram from output
     /// pixel O along U (its top edge) and V (its left edge); false when the compositor cannot take it.
     bool composeTransformed(Picture& picture, const SDL_Rect& src, const Rect& exact, Vec2 O, Vec2 U, Vec2 V, Color4B mod);
+    /// `image` from (srcX, srcY) onto `dst` of the frame, faded by mod.a and, for added light,
+    /// tinted by mod's colour (a per-channel mask); `replaces`: a plain copy.
+    void compose(pixman_image_t* image, int srcX, int srcY, const SDL_Rect& dst, Color4B mod, bool replaces);
     /// A solid mask of `alpha`, kept.
     pixman_image_t* fade(uint8_t alpha);
     /// Back to drawing on screen (from a layer), inside the viewport.
