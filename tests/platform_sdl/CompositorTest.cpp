@@ -12,6 +12,7 @@
 #include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
 
+#include <cmath>
 #include <random>
 
 using namespace engine;
@@ -189,6 +190,33 @@ TEST_F(CompositorTest, TurnedAndShearedLargePicturesLookAsSdlDrawsThem) {
         const size_t i = size_t(800 - int(p.y)) * 480 + size_t(p.x);
         EXPECT_EQ(sdl[i] & 0xFFFFFF, composed[i] & 0xFFFFFF) << p.x << "," << p.y;
     }
+}
+
+// A sheet's frame turned at an angle is prepared from that frame alone, also once the sheet is
+// held only as the compositor's copy: no neighbouring frame's pixels show.
+TEST_F(CompositorTest, TurnedSheetFrameShowsOnlyItsOwnPixels) {
+    Texture* sheet = TextureCache::shared().addImage(writeQuadrantPng(64, 64));
+    ASSERT_NE(sheet, nullptr);
+    const float c = std::cos(0.6f), s = std::sin(0.6f);
+    const AffineTransform turned{c, -s, s, c, 240, 400};
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer_->beginFrame({0, 0, 0, 255});
+        renderer_->drawTexture(*sheet, Rect(0, 0, 64, 64), {64, 64}, AffineTransform::translation(50, 50), {255, 255, 255, 255},
+                               false, false); // the whole sheet once: the compositor's copy is made
+        renderer_->drawTexture(*sheet, Rect(32, 0, 32, 32), {32, 32}, turned, {255, 255, 255, 255}, false, false);
+        renderer_->endFrame();
+    }
+    EXPECT_GT(renderer_->pathCounts().variants, 0);
+    int blue = 0, other = 0;
+    for (int y = 340; y < 460; ++y) {
+        for (int x = 180; x < 300; ++x) {
+            Color4B p = renderer_->pixelAt(x, y);
+            if (p.b > 40 && p.r < 20 && p.g < 20) ++blue;
+            else if (p.r > 20 || p.g > 20) ++other;
+        }
+    }
+    EXPECT_GT(blue, 700);
+    EXPECT_EQ(other, 0) << "pixels of the sheet's other frames";
 }
 
 } // namespace

@@ -307,14 +307,19 @@ pixman_image_t* SdlRenderer::imageOf(Picture& picture) {
     return picture.image;
 }
 
-PixelImage SdlRenderer::straight(pixman_image_t* image) {
-    const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
-    PixelImage out(w, h);
+PixelImage SdlRenderer::straight(pixman_image_t* image, const SDL_Rect* part) {
+    const int iw = pixman_image_get_width(image), ih = pixman_image_get_height(image);
+    int x0 = 0, y0 = 0, x1 = iw, y1 = ih;
+    if (part) {
+        x0 = std::clamp(part->x, 0, iw), y0 = std::clamp(part->y, 0, ih);
+        x1 = std::clamp(part->x + part->w, x0, iw), y1 = std::clamp(part->y + part->h, y0, ih);
+    }
+    PixelImage out(x1 - x0, y1 - y0);
     const uint32_t* in = pixman_image_get_data(image);
     const int stride = pixman_image_get_stride(image) / 4;
     uint8_t* o = out.data();
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x, o += 4) {
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x, o += 4) {
             uint32_t p = in[y * stride + x], a = p >> 24;
             auto un = [a](uint32_t c) { return uint8_t(a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0); };
             o[0] = un(p >> 16 & 0xFF);
@@ -330,6 +335,11 @@ const PixelImage& SdlRenderer::pixelsOf(const Picture& picture, PixelImage& scra
     if (!picture.pixels.empty() || !picture.image) return picture.pixels;
     scratch = straight(picture.image);
     return scratch;
+}
+
+PixelImage SdlRenderer::cropOf(const Picture& picture, const SDL_Rect& part) {
+    if (!picture.pixels.empty() || !picture.image) return picture.pixels.crop(part.x, part.y, part.w, part.h);
+    return straight(picture.image, &part);
 }
 
 SDL_Texture* SdlRenderer::textureFor(Picture& picture) {
@@ -655,8 +665,7 @@ SdlRenderer::Variant* SdlRenderer::variantFor(Picture& picture, const SDL_Rect& 
     Variant& v = *it->second;
     if (!v.made()) {
         if (v.lastFrame == frame_ && !immediate) return nullptr; // asked for twice in one frame: still a candidate
-        PixelImage scratch;
-        PixelImage made = pixelsOf(picture, scratch).crop(src.x, src.y, src.w, src.h).transformed(360.0 * index / steps, mirror);
+        PixelImage made = cropOf(picture, src).transformed(360.0 * index / steps, mirror);
         if (tint != Color4B{255, 255, 255, 255}) {
             // The same integer modulation SDL applies to a tinted copy.
             uint8_t* p = made.data();

@@ -118,10 +118,12 @@ private:
     static pixman_image_t* premultiplied(const PixelImage& image);
     /// The compositor's copy of the picture, made on first use (the straight pixels are then dropped).
     static pixman_image_t* imageOf(Picture& picture);
-    /// Straight-alpha pixels of a premultiplied image.
-    static PixelImage straight(pixman_image_t* image);
+    /// Straight-alpha pixels of a premultiplied image, or of its `part` (clipped to it).
+    static PixelImage straight(pixman_image_t* image, const SDL_Rect* part = nullptr);
     /// The picture's straight pixels: its own, or made from its premultiplied copy into `scratch`.
     static const PixelImage& pixelsOf(const Picture& picture, PixelImage& scratch);
+    /// The straight pixels of the picture's `part` (a sheet's frame: only that part is converted).
+    static PixelImage cropOf(const Picture& picture, const SDL_Rect& part);
     /// SDL's texture of the picture for this renderer, made on first use; null when that failed.
     SDL_Texture* textureFor(Picture& picture);
     /// On screen (not into a layer): the compositor can draw.
