@@ -211,8 +211,10 @@ TEST_F(CompositorTest, TurnedSheetFrameShowsOnlyItsOwnPixels) {
     for (int y = 340; y < 460; ++y) {
         for (int x = 180; x < 300; ++x) {
             Color4B p = renderer_->pixelAt(x, y);
-            if (p.b > 40 && p.r < 20 && p.g < 20) ++blue;
-            else if (p.r > 20 || p.g > 20) ++other;
+            if (p.b > 40 && p.r < 20 && p.g < 20)
+                ++blue;
+            else if (p.r > 20 || p.g > 20)
+                ++other;
         }
     }
     EXPECT_GT(blue, 700);
