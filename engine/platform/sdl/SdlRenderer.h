@@ -2,12 +2,13 @@
 // off-screen surface's.
 //
 // Design points (origin bottom-left) are mapped onto the output pixels (origin top-left), or onto
-// the viewport when one is set (letterboxing). Where the frame is in memory, plain copies, fills
-// and simple shapes go through the compositor (pixman) instead of SDL's blitters. Each sprite
-// takes the cheapest exact way (see docs/platform.md): a plain copy when it is axis-aligned; a
-// mirrored or pre-turned copy of small pictures, cached, on the software renderer; SDL's rotated
-// copy when the transform is a rotation with a uniform scale; triangles for anything else
-// (shear, non-uniform scale under rotation).
+// the viewport when one is set (letterboxing). Where the frame is in memory, plain copies, fills,
+// simple shapes and added light go through the compositor (pixman) instead of SDL's blitters.
+// Each sprite takes the cheapest exact way (see docs/platform.md): a plain copy when it is
+// axis-aligned; a mirrored or pre-turned copy of small pictures, cached, on the software renderer;
+// else the compositor's transformed copy where there is a frame in memory, SDL's rotated copy when
+// the transform is a rotation with a uniform scale, triangles for anything else (shear,
+// non-uniform scale under rotation).
 #pragma once
 
 #include "platform/View.h"
@@ -184,7 +185,7 @@ private:
                                  int dh);
     std::unordered_map<VariantKey, std::unique_ptr<Variant>, VariantHash> variants_;
     size_t variantBytes_ = 0;
-    size_t variantLimit_ = 3u << 20;
+    size_t variantLimit_ = 5u << 20;
 
     std::unique_ptr<Picture> font_;
     pixman_image_t* target_ = nullptr;
