@@ -3,6 +3,7 @@
 # program built in the same run. For each case it prints the share of one core used (utime +
 # stime from /proc over the measured seconds), the resident memory at the end, and the time from
 # launch to the window being mapped. Run it as `make bench-window` (MEASURE=seconds, RUNS=n).
+# BASE=path measures another build of the game beside this one, run for run (before / after).
 #   tools/bench_window.sh BUILD_DIR [MEASURE_SECONDS] [RUNS]
 set -eu
 BUILD=${1:-build}
@@ -10,10 +11,12 @@ MEASURE=${2:-20}
 RUNS=${3:-3}
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(dirname "$HERE")
-GAME=${GAME:-"$BUILD/game/zqv"} # GAME=path measures another build of the game beside this one
+GAME=${GAME:-"$BUILD/game/zqv"} # GAME=path measures another build of the game instead of this one
+BASE=${BASE:-}
 FLOOR="$BUILD/bench/zqv_window_floor"
 for tool in Xvfb xdotool; do command -v $tool >/dev/null || { echo "bench-window needs $tool (make test installs it)"; exit 1; }; done
 [ -x "$GAME" ] && [ -x "$FLOOR" ] || { echo "build $GAME and $FLOOR first (make bench-window does)"; exit 1; }
+[ -z "$BASE" ] || [ -x "$BASE" ] || { echo "BASE=$BASE is not a program"; exit 1; }
 
 # A screen tall enough for --window-scale 2 (960 x 1600).
 display=:$((90 + $$ % 100))
@@ -55,7 +58,13 @@ measure() {
     'BEGIN { printf "%.2f %.1f %.3f\n", 100 * (c1 - c0) / hz / (t1 - t0), rss / 1024, m - s }'
 }
 
-# case NAME WARM COMMAND...: RUNS runs, printed with their mean.
+# summary NAME RESULTS: the runs' mean.
+summary() {
+  printf '%s' "$2" | awk -v name="$1" '{ c += $1; m += $2; l += $3; n++; runs = runs sprintf(" %.1f", $1) }
+    END { printf "%-40s CPU %6.2f %%  RSS %6.1f MB  launch->mapped %.3f s   (CPU per run:%s)\n", name, c / n, m / n, l / n, runs }'
+}
+
+# run_case NAME WARM COMMAND...: RUNS runs, printed with their mean.
 run_case() {
   name=$1; shift
   all=""
@@ -66,15 +75,36 @@ run_case() {
 "
     r=$((r + 1))
   done
-  printf '%s' "$all" | awk -v name="$name" '{ c += $1; m += $2; l += $3; n++; runs = runs sprintf(" %.1f", $1) }
-    END { printf "%-34s CPU %6.2f %%  RSS %6.1f MB  launch->mapped %.3f s   (CPU per run:%s)\n", name, c / n, m / n, l / n, runs }'
+  summary "$name" "$all"
+}
+
+# game_case NAME WARM ARGS...: the game with ARGS; with BASE, the base build too, run for run.
+game_case() {
+  name=$1; warm=$2; shift 2
+  if [ -z "$BASE" ]; then
+    run_case "$name" "$warm" "$GAME" "$@"
+    return
+  fi
+  base=""; this=""
+  r=0
+  while [ $r -lt "$RUNS" ]; do
+    rm -rf "$data"/*
+    base="$base$(measure "$warm" "$BASE" "$@")
+"
+    rm -rf "$data"/*
+    this="$this$(measure "$warm" "$GAME" "$@")
+"
+    r=$((r + 1))
+  done
+  summary "$name [base]" "$base"
+  summary "$name [this]" "$this"
 }
 
 echo "window benchmark: $RUNS runs of $MEASURE s each, Xvfb $display, $(nproc) cores"
 run_case "floor: bare SDL, 500 sprites" 2 "$FLOOR" $((MEASURE + 60))
-run_case "busy battle 480x800" 10 "$GAME" --window-scale 1 --data-dir "$data" --mute --level 1 --character 1 --script "$HERE/bench_window/busy_battle.zqs"
-run_case "busy battle --window-scale 2" 10 "$GAME" --window-scale 2 --data-dir "$data" --mute --level 1 --character 1 --script "$HERE/bench_window/busy_battle.zqs"
+game_case "busy battle 480x800" 10 --window-scale 1 --data-dir "$data" --mute --level 1 --character 1 --script "$HERE/bench_window/busy_battle.zqs"
+game_case "busy battle --window-scale 2" 10 --window-scale 2 --data-dir "$data" --mute --level 1 --character 1 --script "$HERE/bench_window/busy_battle.zqs"
 # The title as a player starts the game (no script: a script's frame hook counts as a change).
-run_case "idle title 480x800" 8 "$GAME" --window-scale 1 --data-dir "$data" --mute
+game_case "idle title 480x800" 8 --window-scale 1 --data-dir "$data" --mute
 # The same busy battle with 30 enemies and their bullets (about 300 on screen) on level 3.
-run_case "battle, 30 enemies 480x800" 10 "$GAME" --window-scale 1 --data-dir "$data" --mute --level 3 --character 1 --script "$HERE/bench_window/enemy_battle.zqs"
+game_case "battle, 30 enemies 480x800" 10 --window-scale 1 --data-dir "$data" --mute --level 3 --character 1 --script "$HERE/bench_window/enemy_battle.zqs"

@@ -5,6 +5,8 @@
 #include "armature/ArmatureDataManager.h"
 #include "files/FileUtils.h"
 
+#include <typeinfo>
+
 namespace engine {
 
 Armature* Armature::create(const std::string& name) {
@@ -51,6 +53,10 @@ void Armature::update(float dt) {
     // Callbacks may drop the last reference to this armature: it lives until the step is over.
     RefPtr<Armature> keep(this);
     animation_->update();
+}
+
+bool Armature::isUpdateIdle() const {
+    return typeid(*this) == typeid(Armature) && (!animation_ || !animation_->isPlaying());
 }
 
 void Armature::cleanup() {

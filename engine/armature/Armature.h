@@ -52,6 +52,9 @@ public:
 
     /// Advances the animation by one step of the movement's clock.
     void update(float dt) override;
+    /// A plain armature whose animation is not playing changes nothing in its update (a subclass
+    /// may do more in its own update(), so it keeps marking every frame).
+    bool isUpdateIdle() const override;
     /// Also schedules the per-frame update (again after a clean-up).
     void onEnter() override;
     /// Also stops the animation; a later play() starts it again.

@@ -289,11 +289,12 @@ void Node::cleanup() {
 // --- scheduling -------------------------------------------------------------------------------
 
 void Node::scheduleUpdate() {
-    // Every timer and update marks the frame changed: what it does may show.
+    // Every timer and update marks the frame changed (what it does may show), unless the node
+    // knows this update changes nothing.
     scheduler().scheduleUpdate(
         this,
         [this](float dt) {
-            Director::instance().markFrameChanged();
+            if (!isUpdateIdle()) Director::instance().markFrameChanged();
             update(dt);
         },
         !running_ || paused_);

@@ -149,6 +149,9 @@ public:
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float dt) {}
+    /// Whether this frame's update() would change nothing on screen, so it need not mark the frame
+    /// changed (an idle screen is then not drawn again). Conservative default: false.
+    virtual bool isUpdateIdle() const { return false; }
 
     void schedule(std::function<void(float)> fn, const std::string& key, float interval = 0,
                   unsigned repeat = Scheduler::kRepeatForever, float delay = 0);

@@ -766,8 +766,16 @@ SettingsStore::Attempt SettingsStore::createFresh() {
     removeWithCompanions(staging);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(literalName(staging).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Nothing is committed until the staged file is synced and renamed into place below: built
+    // without syncs, in one transaction, already in WAL mode (opening it then writes nothing).
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
     if (rc == SQLITE_OK) {
         rc = createSchema(db);
+    }
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     std::string reason = rc == SQLITE_OK ? std::string() : describe(db, rc);
     const int closeRc = sqlite3_close(db);
@@ -832,6 +840,9 @@ void SettingsStore::writeBackup() {
 
     sqlite3_stmt* statement = nullptr;
     std::string problem;
+    // The copy takes this connection's sync setting; it needs none of its own, as it is synced
+    // once whole before it replaces the backup.
+    sqlite3_exec(db_, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &statement, nullptr);
     if (rc == SQLITE_OK) {
         const std::string target = literalName(staging);
@@ -845,6 +856,9 @@ void SettingsStore::writeBackup() {
         problem = describe(db_, rc);
     }
     sqlite3_finalize(statement); // repeats the step error, already in rc
+    if (int restored = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); restored != SQLITE_OK) {
+        logWarning("settings: cannot set synchronous mode again: " + describe(db_, restored));
+    }
     if (problem.empty() && !syncPath(staging, false)) {
         problem = "cannot sync " + staging + ": " + fileError(errno);
     }

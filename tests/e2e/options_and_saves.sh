@@ -29,10 +29,11 @@ grep -qx "seed 0" "$work/seed.zqs" || fail "--seed 0 was not the battle's seed: 
 
 mkdir -p "$work/data"
 "$zqv" --headless --mute --data-dir "$work/data" --frames 1 >/dev/null 2>&1 || fail "a first run on a fresh directory failed"
-# The holder keeps the lock until its fifo reaches end of file, when this script closes fd 3.
+# The holder keeps the lock until its fifo reaches end of file, when this script closes fd 3. It
+# waits for the lock (no -n): the poll below may hold it for an instant when the holder asks.
 mkfifo "$work/hold"
 exec 3<>"$work/hold"
-flock -n -o "$work/data" cat "$work/hold" 3>&- &
+flock -o "$work/data" cat "$work/hold" 3>&- &
 holder=$!
 for _ in $(seq 50); do flock -n "$work/data" true || break; sleep 0.1; done
 find "$work/data" -type f ! -name 'settings.sqlite' -delete

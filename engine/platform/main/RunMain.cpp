@@ -21,8 +21,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #ifndef ZQV_VERSION
 #define ZQV_VERSION "unknown"
@@ -129,16 +131,20 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
         std::fprintf(stderr, "zqv: %s\n", problem.c_str());
         return 2;
     }
-    if (checkContent) {
-        auto problems = checkContent(assets);
-        if (!problems.empty()) {
-            std::string more =
-                problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more; zqv-validate lists them)" : "";
-            std::fprintf(stderr, "zqv: the content pack %s cannot be used: %s%s\n", assets.c_str(), problems.front().c_str(),
-                         more.c_str());
-            return 2;
-        }
-    }
+    // The content check reads every file the game needs: it runs beside opening the settings and
+    // the (still hidden) window, and the game starts only once it has passed.
+    std::future<std::vector<std::string>> contentProblems;
+    if (checkContent) contentProblems = std::async(std::launch::async, checkContent, assets);
+    auto contentUsable = [&] {
+        if (!contentProblems.valid()) return true;
+        std::vector<std::string> problems = contentProblems.get();
+        if (problems.empty()) return true;
+        std::string more =
+            problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more; zqv-validate lists them)" : "";
+        std::fprintf(stderr, "zqv: the content pack %s cannot be used: %s%s\n", assets.c_str(), problems.front().c_str(),
+                     more.c_str());
+        return false;
+    };
     FileUtils::shared().setAssetsRoot(assets);
     if (options.seed) Random::forceSeed(options.seed);
 
@@ -154,9 +160,13 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
 #endif
     SettingsStore& settings = SettingsStore::shared();
     auto opened = settings.open(options.dataDir.empty() ? SettingsStore::defaultDataDirectory() : options.dataDir);
-    if (opened.status == SettingsStore::OpenStatus::Locked) return 1; // the store said why
+    if (opened.status == SettingsStore::OpenStatus::Locked) {
+        contentUsable(); // its verdict is not needed any more, but it must end before we do
+        return 1;        // the store said why
+    }
 
     auto backend = makeBackend(options, error);
+    if (!contentUsable()) return 2;
     if (!backend) {
         // 3: no window could be opened (make run falls back to the headless demo on it).
         std::fprintf(stderr, "zqv: %s\n", error.c_str());

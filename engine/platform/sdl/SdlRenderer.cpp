@@ -44,6 +44,12 @@ SDL_Color sdlColor(Color4B c) {
     return SDL_Color{c.r, c.g, c.b, c.a};
 }
 
+// How the compositor lays a picture or a fill down: added light, a plain copy (`replaces`: opaque
+// at full opacity), or blended.
+pixman_op_t blendOp(bool additive, bool replaces) {
+    return additive ? PIXMAN_OP_ADD : replaces ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+}
+
 pixman_color_t premultipliedColor(Color4B c) {
     auto mul = [&](uint8_t v) { return uint16_t((uint32_t(v) * c.a + 127) / 255 * 257); };
     return {mul(c.r), mul(c.g), mul(c.b), uint16_t(c.a * 257)};
@@ -52,7 +58,9 @@ pixman_color_t premultipliedColor(Color4B c) {
 } // namespace
 
 // The SDL side of one engine texture, kept in Texture::backendData: the pixels (decoded file or
-// rasterised placeholder) and one SDL texture per renderer that drew it.
+// rasterised placeholder) and one SDL texture per renderer that drew it. Once the compositor has
+// its premultiplied copy that copy is the only one kept: the straight pixels are made again from
+// it when SDL or a prepared copy needs them (exact for opaque and fully transparent pixels).
 struct SdlRenderer::Picture {
     struct Slot {
         uint64_t renderer;
@@ -61,7 +69,8 @@ struct SdlRenderer::Picture {
     };
     uint32_t magic = kPictureMagic;
     uint64_t id = gNextPictureId++;
-    PixelImage pixels;
+    PixelImage pixels; ///< straight pixels; empty once `image` is made
+    int width = 0, height = 0;
     bool opaque = false;
     std::vector<Slot> slots;
     pixman_image_t* image = nullptr; ///< premultiplied copy for the compositor, made on first use
@@ -106,6 +115,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software)
                 if (BitmapFont::ink(c, x, y))
                     font_->pixels.setPixel(g % 16 * BitmapFont::kCellWidth + x, g / 16 * BitmapFont::kCellHeight + y, {255, 255, 255, 255});
     }
+    font_->width = font_->pixels.width();
+    font_->height = font_->pixels.height();
 }
 
 SdlRenderer::~SdlRenderer() { destroyRenderer(); }
@@ -181,6 +192,14 @@ void SdlRenderer::beginFrame(Color4B clear) {
     clips_.clear();
     applyClip();
     clear_ = clear;
+    if (target_) {
+        // Ordinary stores, so the frame is still in the cache for the draws that follow (SDL's
+        // clear streams past it).
+        pixman_color_t c = premultipliedColor({clear.r, clear.g, clear.b, 255});
+        pixman_box32_t box{0, 0, pixman_image_get_width(target_), pixman_image_get_height(target_)};
+        pixman_image_fill_boxes(PIXMAN_OP_SRC, target_, &c, 1, &box);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }
@@ -193,6 +212,13 @@ void SdlRenderer::endFrame() {
         savedClips_.clear();
         targetScreen();
     }
+    // A layer lives while a transition uses it, not for the rest of the run (a frame's worth each).
+    while (!layers_.empty() && !layers_.back().used) {
+        SDL_DestroyTexture(layers_.back().texture);
+        layers_.pop_back();
+    }
+    // The frame is read straight from memory when shown: SDL's queued draws must have landed.
+    if (target_) SDL_RenderFlush(renderer_);
     if (variantBytes_ > variantLimit_ || variants_.size() > kMaxVariants) evictVariants();
 }
 
@@ -238,6 +264,8 @@ SdlRenderer::Picture* SdlRenderer::pictureFor(const Texture& texture) {
             made->pixels = PlaceholderRasterizer::brokenPicture(texture.getPixelsWide(), texture.getPixelsHigh());
         }
         made->opaque = made->pixels.isOpaque();
+        made->width = made->pixels.width();
+        made->height = made->pixels.height();
         picture = made.get();
         data = std::move(made);
     }
@@ -272,8 +300,58 @@ pixman_image_t* SdlRenderer::premultiplied(const PixelImage& image) {
 }
 
 pixman_image_t* SdlRenderer::imageOf(Picture& picture) {
-    if (!picture.image) picture.image = premultiplied(picture.pixels);
+    if (!picture.image) {
+        picture.image = premultiplied(picture.pixels);
+        if (picture.image) picture.pixels = PixelImage(); // held once, premultiplied
+    }
     return picture.image;
+}
+
+PixelImage SdlRenderer::straight(pixman_image_t* image, const SDL_Rect* part) {
+    const int iw = pixman_image_get_width(image), ih = pixman_image_get_height(image);
+    int x0 = 0, y0 = 0, x1 = iw, y1 = ih;
+    if (part) {
+        x0 = std::clamp(part->x, 0, iw), y0 = std::clamp(part->y, 0, ih);
+        x1 = std::clamp(part->x + part->w, x0, iw), y1 = std::clamp(part->y + part->h, y0, ih);
+    }
+    PixelImage out(x1 - x0, y1 - y0);
+    const uint32_t* in = pixman_image_get_data(image);
+    const int stride = pixman_image_get_stride(image) / 4;
+    uint8_t* o = out.data();
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x, o += 4) {
+            uint32_t p = in[y * stride + x], a = p >> 24;
+            auto un = [a](uint32_t c) { return uint8_t(a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0); };
+            o[0] = un(p >> 16 & 0xFF);
+            o[1] = un(p >> 8 & 0xFF);
+            o[2] = un(p & 0xFF);
+            o[3] = uint8_t(a);
+        }
+    }
+    return out;
+}
+
+const PixelImage& SdlRenderer::pixelsOf(const Picture& picture, PixelImage& scratch) {
+    if (!picture.pixels.empty() || !picture.image) return picture.pixels;
+    scratch = straight(picture.image);
+    return scratch;
+}
+
+PixelImage SdlRenderer::cropOf(const Picture& picture, const SDL_Rect& part) {
+    if (!picture.pixels.empty() || !picture.image) return picture.pixels.crop(part.x, part.y, part.w, part.h);
+    return straight(picture.image, &part);
+}
+
+SDL_Texture* SdlRenderer::textureFor(Picture& picture) {
+    for (const Picture::Slot& s : picture.slots)
+        if (s.renderer == id_) return s.texture; // null: the upload failed before
+    PixelImage scratch;
+    SDL_Texture* made = upload(pixelsOf(picture, scratch));
+    picture.slots.push_back({id_, alive_, made});
+    if (!made)
+        logError(std::string("renderer: cannot make a texture of ") + std::to_string(picture.width) + "x" +
+                 std::to_string(picture.height) + " pixels: " + SDL_GetError());
+    return made;
 }
 
 void SdlRenderer::setComposeTarget(void* pixels, int width, int height, int pitch) {
@@ -282,46 +360,62 @@ void SdlRenderer::setComposeTarget(void* pixels, int width, int height, int pitc
 }
 
 bool SdlRenderer::composite(pixman_image_t* image, const SDL_Rect& from, const SDL_Rect& dst, Color4B mod, bool opaque) {
-    // A colour-tinted or resized copy stays with SDL (the prepared-copy cache turns the ones
-    // that come back into plain copies).
-    if (!composing() || from.w != dst.w || from.h != dst.h || mod.r != 255 || mod.g != 255 || mod.b != 255) return false;
-    SDL_RenderFlush(renderer_);
-    pixman_op_t op = opaque && mod.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
-    pixman_image_composite32(op, image, mod.a == 255 ? nullptr : fade(mod.a), target_, from.x, from.y, 0, 0, dst.x, dst.y, dst.w,
-                             dst.h);
+    // A resized copy, or a colour-tinted one blended normally, stays with SDL (the prepared-copy
+    // cache turns the ones that come back into plain copies). Added light takes its tint as a
+    // per-channel mask: the light added is the picture's times the tint's.
+    const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255;
+    if (!composing() || from.w != dst.w || from.h != dst.h || (tinted && !additive_)) return false;
+    compose(image, from.x, from.y, dst, mod, opaque && mod.a == 255);
     return true;
 }
 
-bool SdlRenderer::compositeMapped(Picture& picture, const SDL_Rect& src, Vec2 O, Vec2 U, Vec2 V, uint8_t alpha) {
-    pixman_image_t* image = composing() ? imageOf(picture) : nullptr;
-    if (!image || src.x < 0 || src.y < 0 || src.x + src.w > picture.pixels.width() || src.y + src.h > picture.pixels.height())
-        return false;
-    // Output pixels back to the part's pixels: the inverse of p -> O + U px / w + V py / h.
-    const double a = double(U.x) / src.w, b = double(U.y) / src.w, c = double(V.x) / src.h, d = double(V.y) / src.h;
+void SdlRenderer::compose(pixman_image_t* image, int srcX, int srcY, const SDL_Rect& dst, Color4B mod, bool replaces) {
+    SDL_RenderFlush(renderer_);
+    const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255;
+    pixman_image_t* mask = mod.a == 255 ? nullptr : fade(mod.a);
+    if (tinted) {
+        pixman_color_t c = premultipliedColor(mod);
+        mask = pixman_image_create_solid_fill(&c);
+        pixman_image_set_component_alpha(mask, 1);
+    }
+    pixman_image_composite32(blendOp(additive_, replaces), image, mask, target_, srcX, srcY, 0, 0, dst.x, dst.y, dst.w, dst.h);
+    if (tinted) pixman_image_unref(mask);
+}
+
+// A picture under any affine transform, sampled at the nearest pixel as SDL's software renderer
+// does: the output pixel's centre is mapped back into the source rectangle, a view of the
+// picture's own pixels (nothing outside it shows). Tinted colours blended normally stay with SDL.
+bool SdlRenderer::composeTransformed(Picture& picture, const SDL_Rect& src, const Rect& exact, Vec2 O, Vec2 U, Vec2 V,
+                                     Color4B mod) {
+    const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255;
+    if (!composing() || (tinted && !additive_)) return false;
+    pixman_image_t* image = imageOf(picture);
+    if (!image || src.x < 0 || src.y < 0 || src.x + src.w > picture.width || src.y + src.h > picture.height) return false;
+    // Output = O + U (s - sx0) / sw + V (t - sy0) / sh, inverted.
+    const double a = U.x / exact.size.width, b = V.x / exact.size.height;
+    const double c = U.y / exact.size.width, d = V.y / exact.size.height;
     const double det = a * d - b * c;
-    if (std::abs(det) < 1e-9) return true; // edge-on: nothing to draw
-    const double i00 = d / det, i01 = -c / det, i10 = -b / det, i11 = a / det;
-    const double tx = -(i00 * O.x + i01 * O.y), ty = -(i10 * O.x + i11 * O.y);
-    const float xs[4] = {O.x, O.x + U.x, O.x + V.x, O.x + U.x + V.x}, ys[4] = {O.y, O.y + U.y, O.y + V.y, O.y + U.y + V.y};
+    if (std::abs(det) < 1e-9) return true; // a line at most: nothing to draw
+    const double ox = exact.origin.x - src.x, oy = exact.origin.y - src.y;
+    pixman_transform_t t = {{{pixman_double_to_fixed(d / det), pixman_double_to_fixed(-b / det),
+                              pixman_double_to_fixed(ox + (-d * O.x + b * O.y) / det)},
+                             {pixman_double_to_fixed(-c / det), pixman_double_to_fixed(a / det),
+                              pixman_double_to_fixed(oy + (c * O.x - a * O.y) / det)},
+                             {0, 0, pixman_fixed_1}}};
+    const int stride = pixman_image_get_stride(image);
+    auto* rows = reinterpret_cast<uint8_t*>(pixman_image_get_data(image));
+    auto* first = reinterpret_cast<uint32_t*>(rows + size_t(src.y) * size_t(stride)) + src.x;
+    pixman_image_t* view = pixman_image_create_bits(PIXMAN_a8r8g8b8, src.w, src.h, first, stride);
+    if (!view) return false;
+    pixman_image_set_transform(view, &t);
+    pixman_image_set_filter(view, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    float xs[4] = {O.x, O.x + U.x, O.x + V.x, O.x + U.x + V.x}, ys[4] = {O.y, O.y + U.y, O.y + V.y, O.y + U.y + V.y};
     const int x0 = std::max(0, int(std::floor(*std::min_element(xs, xs + 4))));
     const int y0 = std::max(0, int(std::floor(*std::min_element(ys, ys + 4))));
-    const int x1 = std::min(outW_, int(std::ceil(*std::max_element(xs, xs + 4))));
-    const int y1 = std::min(outH_, int(std::ceil(*std::max_element(ys, ys + 4))));
-    if (x1 <= x0 || y1 <= y0) return true;
-    // The part alone (a view into the picture's pixels), so nothing beside it shows at its edges.
-    const int stride = pixman_image_get_stride(image);
-    uint32_t* first = pixman_image_get_data(image) + size_t(src.y) * size_t(stride / 4) + size_t(src.x);
-    pixman_image_t* part = pixman_image_create_bits(PIXMAN_a8r8g8b8, src.w, src.h, first, stride);
-    if (!part) return false;
-    pixman_transform_t transform = {{{pixman_double_to_fixed(i00), pixman_double_to_fixed(i01), pixman_double_to_fixed(tx)},
-                                     {pixman_double_to_fixed(i10), pixman_double_to_fixed(i11), pixman_double_to_fixed(ty)},
-                                     {0, 0, pixman_fixed_1}}};
-    pixman_image_set_transform(part, &transform);
-    pixman_image_set_filter(part, PIXMAN_FILTER_NEAREST, nullptr, 0);
-    SDL_RenderFlush(renderer_);
-    pixman_image_composite32(PIXMAN_OP_OVER, part, alpha == 255 ? nullptr : fade(alpha), target_, x0, y0, 0, 0, x0, y0, x1 - x0,
-                             y1 - y0);
-    pixman_image_unref(part);
+    const int x1 = std::min(pixman_image_get_width(target_), int(std::ceil(*std::max_element(xs, xs + 4))));
+    const int y1 = std::min(pixman_image_get_height(target_), int(std::ceil(*std::max_element(ys, ys + 4))));
+    if (x1 > x0 && y1 > y0) compose(view, x0, y0, SDL_Rect{x0, y0, x1 - x0, y1 - y0}, mod, false);
+    pixman_image_unref(view);
     return true;
 }
 
@@ -352,18 +446,9 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
                               bool flipX, bool flipY) {
     if (!clips_.empty() && (clips_.back().x1 <= clips_.back().x0 || clips_.back().y1 <= clips_.back().y0)) return;
     // SDL's copy of the picture, made the first time SDL draws it (the compositor may never need it).
-    auto sdlTexture = [&]() -> SDL_Texture* {
-        for (const Picture::Slot& s : picture.slots)
-            if (s.renderer == id_) return s.texture; // null: the upload failed before
-        SDL_Texture* made = upload(picture.pixels);
-        picture.slots.push_back({id_, alive_, made});
-        if (!made)
-            logError(std::string("renderer: cannot make a texture of ") + std::to_string(picture.pixels.width()) + "x" +
-                     std::to_string(picture.pixels.height()) + " pixels: " + SDL_GetError());
-        return made;
-    };
+    auto sdlTexture = [&] { return textureFor(picture); };
     if (!composing() && !sdlTexture()) return;
-    const int texW = picture.pixels.width(), texH = picture.pixels.height();
+    const int texW = picture.width, texH = picture.height;
     float sx0 = std::clamp(source.origin.x, 0.0f, float(texW)), sy0 = std::clamp(source.origin.y, 0.0f, float(texH));
     float sx1 = std::clamp(source.origin.x + source.size.width, 0.0f, float(texW));
     float sy1 = std::clamp(source.origin.y + source.size.height, 0.0f, float(texH));
@@ -505,10 +590,7 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
                     if (drawVariant(steps, index, mirror, centre, k * scaleX_, k * scaleY_)) return;
                 }
             }
-            // A big picture at any angle, only faded: the compositor maps it straight through the
-            // quad (SDL's software renderer would scale, turn and mask it in passes over fresh
-            // surfaces, several times slower).
-            if (software_ && tint.r == 255 && tint.g == 255 && tint.b == 255 && compositeMapped(picture, src, O, U, V, tint.a)) {
+            if (composeTransformed(picture, src, {sx0, sy0, sw, sh}, O, U, V, tint)) {
                 ++drawCalls_;
                 ++paths_.rotated;
                 return;
@@ -527,7 +609,12 @@ void SdlRenderer::drawPicture(Picture& picture, const Rect& source, const Size& 
         }
     }
 
-    // 3. Anything else: two textured triangles.
+    // 3. Anything else: the compositor's transformed copy, or two textured triangles.
+    if (composeTransformed(picture, src, {sx0, sy0, sw, sh}, O, U, V, tint)) {
+        ++drawCalls_;
+        ++paths_.geometry;
+        return;
+    }
     float u0 = sx0 / float(texW), u1 = sx1 / float(texW), v0 = sy0 / float(texH), v1 = sy1 / float(texH);
     SDL_Color color = sdlColor(tint);
     SDL_Vertex verts[4] = {
@@ -578,7 +665,7 @@ SdlRenderer::Variant* SdlRenderer::variantFor(Picture& picture, const SDL_Rect& 
     Variant& v = *it->second;
     if (!v.made()) {
         if (v.lastFrame == frame_ && !immediate) return nullptr; // asked for twice in one frame: still a candidate
-        PixelImage made = picture.pixels.crop(src.x, src.y, src.w, src.h).transformed(360.0 * index / steps, mirror);
+        PixelImage made = cropOf(picture, src).transformed(360.0 * index / steps, mirror);
         if (tint != Color4B{255, 255, 255, 255}) {
             // The same integer modulation SDL applies to a tinted copy.
             uint8_t* p = made.data();
@@ -608,21 +695,7 @@ SdlRenderer::Variant* SdlRenderer::variantFor(Picture& picture, const SDL_Rect& 
 // premultiplied pixels back to straight alpha.
 SDL_Texture* SdlRenderer::textureOf(Variant& v) {
     if (v.texture || !v.image) return v.texture;
-    PixelImage straight(v.w, v.h);
-    const uint32_t* in = pixman_image_get_data(v.image);
-    const int stride = pixman_image_get_stride(v.image) / 4;
-    uint8_t* out = straight.data();
-    for (int y = 0; y < v.h; ++y) {
-        for (int x = 0; x < v.w; ++x, out += 4) {
-            uint32_t p = in[y * stride + x], a = p >> 24;
-            auto un = [a](uint32_t c) { return uint8_t(a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0); };
-            out[0] = un(p >> 16 & 0xFF);
-            out[1] = un(p >> 8 & 0xFF);
-            out[2] = un(p & 0xFF);
-            out[3] = uint8_t(a);
-        }
-    }
-    v.texture = upload(straight);
+    v.texture = upload(straight(v.image));
     if (v.texture) {
         v.bytes += size_t(v.w) * size_t(v.h) * 4;
         variantBytes_ += size_t(v.w) * size_t(v.h) * 4;
@@ -667,7 +740,7 @@ void SdlRenderer::fillRect(const Size& size, const AffineTransform& world, Color
             pixman_box32_t box{std::max(x0, 0), std::max(y0, 0), std::min(x1, pixman_image_get_width(target_)),
                                std::min(y1, pixman_image_get_height(target_))};
             if (box.x2 <= box.x1 || box.y2 <= box.y1) return;
-            pixman_image_fill_boxes(color.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, target_, &c, 1, &box);
+            pixman_image_fill_boxes(blendOp(additive_, color.a == 255), target_, &c, 1, &box);
             ++drawCalls_;
             return;
         }
@@ -702,7 +775,7 @@ bool SdlRenderer::compositeTriangles(pixman_image_t* image, int texW, int texH, 
     if (!image) {
         pixman_color_t c = premultipliedColor(c0);
         pixman_image_t* solid = pixman_image_create_solid_fill(&c);
-        pixman_composite_triangles(PIXMAN_OP_OVER, solid, target_, PIXMAN_a1, 0, 0, 0, 0, int(triangles.size()),
+        pixman_composite_triangles(blendOp(additive_, false), solid, target_, PIXMAN_a1, 0, 0, 0, 0, int(triangles.size()),
                                    triangles.data());
         pixman_image_unref(solid);
         return true;
@@ -736,7 +809,8 @@ bool SdlRenderer::compositeTriangles(pixman_image_t* image, int texW, int texH, 
                                      {0, 0, pixman_fixed_1}}};
     pixman_image_set_transform(image, &transform);
     pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
-    pixman_composite_triangles(PIXMAN_OP_OVER, image, target_, PIXMAN_a1, 0, 0, 0, 0, int(triangles.size()), triangles.data());
+    pixman_composite_triangles(blendOp(additive_, false), image, target_, PIXMAN_a1, 0, 0, 0, 0, int(triangles.size()),
+                               triangles.data());
     pixman_image_set_transform(image, nullptr);
     return true;
 }
@@ -747,7 +821,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const std::vector<Vertex
         Picture* picture = texture ? pictureFor(*texture) : nullptr;
         pixman_image_t* image = picture ? imageOf(*picture) : nullptr;
         if (picture && !image) return;
-        if (compositeTriangles(image, picture ? picture->pixels.width() : 0, picture ? picture->pixels.height() : 0, vertices,
+        if (compositeTriangles(image, picture ? picture->width : 0, picture ? picture->height : 0, vertices,
                                vertices.size() / 3 * 3)) {
             ++drawCalls_;
             return;
@@ -755,13 +829,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const std::vector<Vertex
     }
     SDL_Texture* t = nullptr;
     if (texture) {
-        Picture* picture = pictureFor(*texture);
-        for (const Picture::Slot& s : picture->slots)
-            if (s.renderer == id_) t = s.texture;
-        if (!t && std::none_of(picture->slots.begin(), picture->slots.end(), [&](const Picture::Slot& s) { return s.renderer == id_; })) {
-            t = upload(picture->pixels);
-            picture->slots.push_back({id_, alive_, t});
-        }
+        t = textureFor(*pictureFor(*texture));
         if (!t) return;
         prepare(t, {255, 255, 255, 255}, false);
     } else {

@@ -2,12 +2,13 @@
 // off-screen surface's.
 //
 // Design points (origin bottom-left) are mapped onto the output pixels (origin top-left), or onto
-// the viewport when one is set (letterboxing). Where the frame is in memory, plain copies, fills
-// and simple shapes go through the compositor (pixman) instead of SDL's blitters. Each sprite
-// takes the cheapest exact way (see docs/platform.md): a plain copy when it is axis-aligned; a
-// mirrored or pre-turned copy of small pictures, cached, on the software renderer; SDL's rotated
-// copy when the transform is a rotation with a uniform scale; triangles for anything else
-// (shear, non-uniform scale under rotation).
+// the viewport when one is set (letterboxing). Where the frame is in memory, plain copies, fills,
+// simple shapes and added light go through the compositor (pixman) instead of SDL's blitters.
+// Each sprite takes the cheapest exact way (see docs/platform.md): a plain copy when it is
+// axis-aligned; a mirrored or pre-turned copy of small pictures, cached, on the software renderer;
+// else the compositor's transformed copy where there is a frame in memory, SDL's rotated copy when
+// the transform is a rotation with a uniform scale, triangles for anything else (shear,
+// non-uniform scale under rotation).
 #pragma once
 
 #include "platform/View.h"
@@ -118,17 +119,28 @@ private:
     void evictVariants();
     void applyClip();
     static pixman_image_t* premultiplied(const PixelImage& image);
+    /// The compositor's copy of the picture, made on first use (the straight pixels are then dropped).
     static pixman_image_t* imageOf(Picture& picture);
-    /// On screen (not into a layer), blending normally: the compositor can draw.
-    bool composing() const { return target_ && compositing_ && layerStack_.empty() && !additive_; }
+    /// Straight-alpha pixels of a premultiplied image, or of its `part` (clipped to it).
+    static PixelImage straight(pixman_image_t* image, const SDL_Rect* part = nullptr);
+    /// The picture's straight pixels: its own, or made from its premultiplied copy into `scratch`.
+    static const PixelImage& pixelsOf(const Picture& picture, PixelImage& scratch);
+    /// The straight pixels of the picture's `part` (a sheet's frame: only that part is converted).
+    static PixelImage cropOf(const Picture& picture, const SDL_Rect& part);
+    /// SDL's texture of the picture for this renderer, made on first use; null when that failed.
+    SDL_Texture* textureFor(Picture& picture);
+    /// On screen (not into a layer): the compositor can draw.
+    bool composing() const { return target_ && compositing_ && layerStack_.empty(); }
     /// A 1:1 copy of `from` at `dst`, faded by mod.a; false when the compositor cannot take it.
     bool composite(pixman_image_t* image, const SDL_Rect& from, const SDL_Rect& dst, Color4B mod, bool opaque);
     /// Textured triangles sharing one mapping, or flat ones of one colour; false when it cannot.
     bool compositeTriangles(pixman_image_t* image, int texW, int texH, const std::vector<Vertex>& vertices, size_t n);
-    /// The `src` part of `picture` mapped onto the quad whose top-left corner is O and whose top
-    /// and left edges are U and V (output pixels), faded by `alpha`; false when the compositor
-    /// cannot take it.
-    bool compositeMapped(Picture& picture, const SDL_Rect& src, Vec2 O, Vec2 U, Vec2 V, uint8_t alpha);
+    /// The `src` part of the picture (exactly `exact`) drawn as the parallelogram from output
+    /// pixel O along U (its top edge) and V (its left edge); false when the compositor cannot take it.
+    bool composeTransformed(Picture& picture, const SDL_Rect& src, const Rect& exact, Vec2 O, Vec2 U, Vec2 V, Color4B mod);
+    /// `image` from (srcX, srcY) onto `dst` of the frame, faded by mod.a and, for added light,
+    /// tinted by mod's colour (a per-channel mask); `replaces`: a plain copy.
+    void compose(pixman_image_t* image, int srcX, int srcY, const SDL_Rect& dst, Color4B mod, bool replaces);
     /// A solid mask of `alpha`, kept.
     pixman_image_t* fade(uint8_t alpha);
     /// Back to drawing on screen (from a layer), inside the viewport.
@@ -175,7 +187,7 @@ private:
                                  int dh);
     std::unordered_map<VariantKey, std::unique_ptr<Variant>, VariantHash> variants_;
     size_t variantBytes_ = 0;
-    size_t variantLimit_ = 8u << 20;
+    size_t variantLimit_ = 5u << 20;
 
     std::unique_ptr<Picture> font_;
     pixman_image_t* target_ = nullptr;

@@ -83,6 +83,42 @@ TEST_F(ArmaturePlaybackTest, OnceMovementCompletesAfterItsFramesAndHoldsTheLastO
     EXPECT_EQ(log_.lines, expected);
 }
 
+// A window skips drawing unchanged frames: a plain armature changes the picture only while its
+// movement plays; a subclass may do more in its own update, so it marks every frame.
+TEST_F(ArmaturePlaybackTest, OnlyAPlayingMovementMarksTheFrameChanged) {
+    Director& director = Director::instance();
+    auto changedFrames = [&](int frames) {
+        int changed = 0;
+        for (int i = 0; i < frames; ++i) {
+            step(1);
+            changed += director.takeFrameChanged() ? 1 : 0;
+        }
+        return changed;
+    };
+    hero_->getAnimation()->play("attack");
+    director.takeFrameChanged();
+    EXPECT_EQ(changedFrames(6), 6) << "every frame of the movement";
+    EXPECT_EQ(changedFrames(10), 0) << "the last frame held";
+    hero_->getAnimation()->play("run");
+    EXPECT_EQ(changedFrames(12), 12);
+    hero_->getAnimation()->pause();
+    EXPECT_EQ(changedFrames(4), 0);
+
+    struct Moving : Armature {
+        void update(float dt) override {
+            Armature::update(dt);
+            setPositionX(getPositionX() + 1);
+        }
+    };
+    auto* moving = new Moving();
+    ASSERT_TRUE(moving->init("TestHero"));
+    moving->autorelease();
+    hero_->getParent()->addChild(moving);
+    step(1);
+    director.takeFrameChanged();
+    EXPECT_EQ(changedFrames(5), 5) << "a subclass's update is never taken as idle";
+}
+
 TEST_F(ArmaturePlaybackTest, LoopingMovementReportsEachLoopAndFiresEventsOncePerPass) {
     const uint64_t f = frame();
     hero_->getAnimation()->play("run");
