@@ -46,7 +46,8 @@ void Demo::onFrame() {
     Director& director = Director::instance();
     uint64_t frame = director.getFrameCount();
     std::string scene = runningName();
-    // The title has no buttons to press yet: go on to the battle as the menus would.
+    // The demo skips the menus: from the title straight into the chosen battle, set up as the
+    // level map and character selection would set it.
     if (scene == "FirstScene" && !battleAsked_ && !director.isInTransition()) {
         battleAsked_ = true;
         preloadMenuPasses();
