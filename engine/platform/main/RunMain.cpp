@@ -132,9 +132,15 @@ int runMain(int argc, char** argv, const std::function<Application*()>& makeAppl
         return 2;
     }
     // The content check reads every file the game needs: it runs beside opening the settings and
-    // the (still hidden) window, and the game starts only once it has passed.
+    // the (still hidden) window, and the game starts only once it has passed. Without threads (the
+    // browser's page) it runs when its verdict is asked for.
+#ifdef ZQV_NO_THREADS
+    constexpr auto kCheckLaunch = std::launch::deferred;
+#else
+    constexpr auto kCheckLaunch = std::launch::async;
+#endif
     std::future<std::vector<std::string>> contentProblems;
-    if (checkContent) contentProblems = std::async(std::launch::async, checkContent, assets);
+    if (checkContent) contentProblems = std::async(kCheckLaunch, checkContent, assets);
     auto contentUsable = [&] {
         if (!contentProblems.valid()) return true;
         std::vector<std::string> problems = contentProblems.get();
