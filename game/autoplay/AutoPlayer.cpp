@@ -5,7 +5,7 @@
 #include "battle/CollisionShapes.h"
 #include "battle/MainScene.h"
 #include "director/Director.h"
-#include "enemies/bosses/Boss_Armature.h"
+#include "enemies/bosses/Boss_Armature2.h"
 #include "field/coinstage/GemMoneyBg.h"
 #include "field/pickups/GemMove.h"
 #include "player/MainRole_Armature.h"
@@ -214,6 +214,18 @@ void AutoPlayer::chooseAim(MainScene& scene, Vec2 at) {
         if (bestFall == std::numeric_limits<float>::max()) aim_ = {240, kRestY - 30};
         return;
     }
+    // Boss 2's beam hangs from its muzzle as it darts about, faster than a finger: it is waited
+    // out at the left edge, where its darts never take the muzzle (it wanders over x 100 to 379,
+    // the muzzle 14 points right of it).
+    if (auto* boss = dynamic_cast<Boss_Armature2*>(static_cast<Enemy_Armature*>(scene.boss.get()));
+        boss && boss->state != ENEMY_DEAD) {
+        std::string step = boss->currentStep();
+        if (step == "laser" || step == "beam" || boss->beam.get()) {
+            aimKind_ = "beam";
+            aim_ = {kMinX, std::clamp(at.y, kLowestAim, kHighestAim)};
+            return;
+        }
+    }
     // A prop on the field: near enough for the magnet.
     float bestProp = std::numeric_limits<float>::max();
     for (Prop* prop : scene.propList) {
@@ -322,8 +334,9 @@ Vec2 AutoPlayer::choosePlace(const ThreatForecast::Body& body, Vec2 at) {
             int close = forecast_.firstHit(wide, path);
             if (close) danger = kNearMissCost * std::exp(-float(close - 1) / kHitFade);
         }
-        float cornered = std::max(0.0f, kMinY + 90 - end.y) * 25 + std::max(0.0f, kMinX + kSideRoom - end.x) * kSideCost +
-                         std::max(0.0f, end.x - kMaxX + kSideRoom) * kSideCost;
+        float side = aimKind_ == "beam" ? 0.0f : kSideCost; // the edge is the shelter then
+        float cornered = std::max(0.0f, kMinY + 90 - end.y) * 25 + std::max(0.0f, kMinX + kSideRoom - end.x) * side +
+                         std::max(0.0f, end.x - kMaxX + kSideRoom) * side;
         return danger + cornered + end.distance(aim_) + 0.3f * end.distance(heading_);
     };
     struct Option {

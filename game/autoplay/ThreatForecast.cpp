@@ -132,8 +132,11 @@ void ThreatForecast::observe(MainScene& scene) {
         std::string step = boss->currentStep();
         if (step == "laser" || step == "beam" || boss->beam.get()) {
             Vec2 muzzle = boss->convertToWorldSpaceAR({14, -30});
-            add(nullptr, column(muzzle.x, kBeamHalfWidth, -100, muzzle.y), {0, 0}, Kind::Beam, true,
-                boss->beam.get() ? 1 : kWarned);
+            // The beam as drawn lags a frame behind the muzzle: the column covers both.
+            Rect beam = column(muzzle.x, kBeamHalfWidth, -100, muzzle.y);
+            Rect drawn = boss->laserRect();
+            if (drawn.size.width > 0) beam = beam.unionWithRect(column(drawn.getMidX(), kBeamHalfWidth, -100, muzzle.y));
+            add(nullptr, beam, {0, 0}, Kind::Beam, true, boss->beam.get() ? 1 : kWarned);
         }
     }
     seen_.swap(seenNow_);
