@@ -5,7 +5,7 @@
 #include "battle/CollisionShapes.h"
 #include "battle/MainScene.h"
 #include "director/Director.h"
-#include "enemies/bosses/Boss_Armature2.h"
+#include "enemies/bosses/Boss_Armature.h"
 #include "field/coinstage/GemMoneyBg.h"
 #include "field/pickups/GemMove.h"
 #include "player/MainRole_Armature.h"
@@ -217,14 +217,10 @@ void AutoPlayer::chooseAim(MainScene& scene, Vec2 at) {
     // Boss 2's beam hangs from its muzzle as it darts about, faster than a finger: it is waited
     // out at the left edge, where its darts never take the muzzle (it wanders over x 100 to 379,
     // the muzzle 14 points right of it).
-    if (auto* boss = dynamic_cast<Boss_Armature2*>(static_cast<Enemy_Armature*>(scene.boss.get()));
-        boss && boss->state != ENEMY_DEAD) {
-        std::string step = boss->currentStep();
-        if (step == "laser" || step == "beam" || boss->beam.get()) {
-            aimKind_ = "beam";
-            aim_ = {kMinX, std::clamp(at.y, kLowestAim, kHighestAim)};
-            return;
-        }
+    if (ThreatForecast::beamingBoss(scene)) {
+        aimKind_ = "beam";
+        aim_ = {kMinX, std::clamp(at.y, kLowestAim, kHighestAim)};
+        return;
     }
     // A prop on the field: near enough for the magnet.
     float bestProp = std::numeric_limits<float>::max();
