@@ -33,8 +33,11 @@ constexpr float kRestY = 170, kBelowEnemy = 320, kLowestAim = 150, kHighestAim =
 constexpr float kMargin = 3;
 // The berth a path keeps from threats when it can.
 constexpr float kBerth = 14;
+// How near the side edges a place starts to cost, and how much a point nearer (a spray coming
+// down pins a character at the side: the room to dodge is on one side only).
+constexpr float kSideRoom = 60, kSideCost = 12;
 // The threats nearest the character that the look-ahead follows.
-constexpr size_t kThreatsLookedAt = 60;
+constexpr size_t kThreatsLookedAt = 140;
 // What a hit on a path costs, in points of distance from the aim, fading with its distance in frames.
 constexpr float kHitCost = 30000, kHitFade = 10, kNearMissCost = 400;
 // A hit this many frames away on the best path counts as one that cannot be dodged (a tap takes two).
@@ -211,6 +214,14 @@ void AutoPlayer::chooseAim(MainScene& scene, Vec2 at) {
         if (bestFall == std::numeric_limits<float>::max()) aim_ = {240, kRestY - 30};
         return;
     }
+    // Boss 2's beam hangs from its muzzle as it darts about, faster than a finger: it is waited
+    // out at the left edge, where its darts never take the muzzle (it wanders over x 100 to 379,
+    // the muzzle 14 points right of it).
+    if (ThreatForecast::beamingBoss(scene)) {
+        aimKind_ = "beam";
+        aim_ = {kMinX, std::clamp(at.y, kLowestAim, kHighestAim)};
+        return;
+    }
     // A prop on the field: near enough for the magnet.
     float bestProp = std::numeric_limits<float>::max();
     for (Prop* prop : scene.propList) {
@@ -319,8 +330,9 @@ Vec2 AutoPlayer::choosePlace(const ThreatForecast::Body& body, Vec2 at) {
             int close = forecast_.firstHit(wide, path);
             if (close) danger = kNearMissCost * std::exp(-float(close - 1) / kHitFade);
         }
-        float cornered = std::max(0.0f, kMinY + 90 - end.y) * 25 + std::max(0.0f, kMinX + 30 - end.x) * 3 +
-                         std::max(0.0f, end.x - kMaxX + 30) * 3;
+        float side = aimKind_ == "beam" ? 0.0f : kSideCost; // the edge is the shelter then
+        float cornered = std::max(0.0f, kMinY + 90 - end.y) * 25 + std::max(0.0f, kMinX + kSideRoom - end.x) * side +
+                         std::max(0.0f, end.x - kMaxX + kSideRoom) * side;
         return danger + cornered + end.distance(aim_) + 0.3f * end.distance(heading_);
     };
     struct Option {

@@ -39,7 +39,8 @@ public:
     engine::Vec2 aim() const { return aim_; }
     engine::Vec2 heading() const { return heading_; }
     bool dodging() const { return dodging_; }
-    /// What the aim is: "enemy", "boss", "gem", "prop", "coin-stage", "dialogue", "idle".
+    /// What the aim is: "enemy", "boss", "gem", "prop", "coin-stage", "beam" (sheltering from boss
+    /// 2's beam), "dialogue", "idle".
     const std::string& aimKind() const { return aimKind_; }
     /// Buttons tapped so far.
     int taps() const { return taps_; }

@@ -86,6 +86,13 @@ int ThreatForecast::framesUntilFire(Laser& laser) {
     return std::max(1, ready->frames - animation.getCurrentFrameIndex() + delay);
 }
 
+Boss_Armature2* ThreatForecast::beamingBoss(MainScene& scene) {
+    auto* boss = dynamic_cast<Boss_Armature2*>(scene.boss.get());
+    if (!boss || boss->state == ENEMY_DEAD) return nullptr;
+    std::string step = boss->currentStep();
+    return step == "laser" || step == "beam" || boss->beam.get() ? boss : nullptr;
+}
+
 void ThreatForecast::observe(MainScene& scene) {
     ++frame_;
     threats_.clear();
@@ -128,13 +135,13 @@ void ThreatForecast::observe(MainScene& scene) {
         }
     }
     // Boss 2's beam, and the column under its muzzle while the beam charges.
-    if (auto* boss = dynamic_cast<Boss_Armature2*>(scene.boss.get()); boss && boss->state != ENEMY_DEAD) {
-        std::string step = boss->currentStep();
-        if (step == "laser" || step == "beam" || boss->beam.get()) {
-            Vec2 muzzle = boss->convertToWorldSpaceAR({14, -30});
-            add(nullptr, column(muzzle.x, kBeamHalfWidth, -100, muzzle.y), {0, 0}, Kind::Beam, true,
-                boss->beam.get() ? 1 : kWarned);
-        }
+    if (Boss_Armature2* boss = beamingBoss(scene)) {
+        Vec2 muzzle = boss->convertToWorldSpaceAR({14, -30});
+        // The beam as drawn lags a frame behind the muzzle: the column covers both.
+        Rect beam = column(muzzle.x, kBeamHalfWidth, -100, muzzle.y);
+        Rect drawn = boss->laserRect();
+        if (drawn.size.width > 0) beam = beam.unionWithRect(column(drawn.getMidX(), kBeamHalfWidth, -100, muzzle.y));
+        add(nullptr, beam, {0, 0}, Kind::Beam, true, boss->beam.get() ? 1 : kWarned);
     }
     seen_.swap(seenNow_);
     for (auto it = opened_.begin(); it != opened_.end();) it = it->second.get() ? std::next(it) : opened_.erase(it);

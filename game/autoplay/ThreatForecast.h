@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+class Boss_Armature2;
 class Laser;
 class MainScene;
 
@@ -40,6 +41,9 @@ public:
         return kind == Kind::MissileLine || kind == Kind::Laser || kind == Kind::Airdrop || kind == Kind::BossMissile ||
                kind == Kind::Beam;
     }
+
+    /// Boss 2 while its beam charges or hangs from its muzzle, else null.
+    static Boss_Armature2* beamingBoss(MainScene& scene);
 
     /// The frames looked ahead.
     static constexpr int kHorizon = 50;

@@ -4,12 +4,15 @@
 #include "autoplay/AutoplaySession.h"
 #include "autoplay/SettingsSnapshot.h"
 #include "autoplay/UpgradePlan.h"
+#include "enemies/bosses/Boss_Armature2.h"
 #include "game/field/BattleFixture.h"
 #include "menus/FirstScene.h"
 #include "player/MainRole_Armature.h"
 #include "scene/Scene.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace gametest {
 namespace {
@@ -64,6 +67,45 @@ TEST_F(AutoPlayerTest, DodgesTheAimedBulletByTouchesAlone) {
     EXPECT_TRUE(dodged) << "it saw the bullet coming";
     EXPECT_GT(scene->mainRole->getPosition().distance(start), 20) << "it moved out of the way";
     EXPECT_GT(touches, 2) << "it moved through the touch input";
+}
+
+TEST_F(AutoPlayerTest, WaitsOutBoss2sBeamAtTheLeftEdge) {
+    // The beam hangs from the boss's muzzle as it darts about faster than a finger; its darts
+    // never take the muzzle left of x 114. Invincible until the charge starts, mortal for the beam.
+    settings().setInt("hudunNum", 0);
+    settings().setInt("daZhaoNum", 0);
+    MainScene* scene = battle(2, 1);
+    ASSERT_TRUE(scene && scene->mainRole);
+    srand48(777);
+    auto* boss = dynamic_cast<Boss_Armature2*>(static_cast<Enemy_Armature*>(scene->startBossFight(2)));
+    ASSERT_TRUE(boss);
+    MainRole_Armature* role = scene->mainRole;
+    role->invincible = true;
+    AutoPlayer player;
+    auto play = [&](auto done, int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            if (done()) return true;
+            player.onFrame(*scene);
+            step(1);
+        }
+        return false;
+    };
+    ASSERT_TRUE(play([&] { return boss->currentStep() == "laser"; }, 3000));
+    role->invincible = false;
+    int lives = role->lives;
+    ASSERT_TRUE(play([&] { return boss->beam.get() != nullptr; }, 400));
+    EXPECT_EQ(player.aimKind(), "beam");
+    float rightmost = 0;
+    ASSERT_TRUE(play(
+        [&] {
+            rightmost = std::max(rightmost, role->getPositionX());
+            return boss->beam.get() == nullptr;
+        },
+        400));
+    player.release();
+    EXPECT_EQ(role->lives, lives);
+    EXPECT_EQ(role->state, MAINROLE_ALIVE);
+    EXPECT_LT(rightmost, 100) << "it kept out of every place the beam can sweep";
 }
 
 TEST_F(AutoPlayerTest, TapsThroughTheOpeningDialogue) {
