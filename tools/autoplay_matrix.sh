@@ -31,7 +31,8 @@ cell() {
     level=$1 character=$2
     dir="$work/l${level}c${character}"
     mkdir -p "$dir"
-    line=$("$zqv" --headless --mute --data-dir "$dir/data" --seed "$seed" --autoplay --level "$level" \
+    # A cell that does not end within ten minutes (a whole level 6 takes seconds) counts as lost.
+    line=$(timeout 600 "$zqv" --headless --mute --data-dir "$dir/data" --seed "$seed" --autoplay --level "$level" \
         --character "$character" --upgrades "$upgrades" 2>"$dir/stderr" | grep '^autoplay: ' | tail -1)
     [ -n "$line" ] || line="autoplay: lost level $level character $character upgrades $upgrades: no result line ($(tail -1 "$dir/stderr"))"
     echo "$line" >"$dir/result"
