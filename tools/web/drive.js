@@ -164,6 +164,9 @@ async function main() {
     await openPage(page, url + "?level=1&character=1");
     await tapToStart(page);
     await waitScene("MainScene", 60);
+    // Invincible (a testing aid): a death's revive offer or lose overlay would hold the battle
+    // paused whatever Back does, and the finger below sweeps blindly.
+    if ((await query("invincible on")) !== true) fail("the level-1 battle cannot be made invincible");
     for (let i = 0; i < 8 && pick(await dump(), "battle.script.dialogueLayer"); ++i) await tapAt(240, 400);
     battle = await waitFor("the character in place", (d) => pick(d, "battle.mainRole.y") >= 250, 20);
     say(`in the battle: level ${pick(battle, "battle.passIndex")}, character ${pick(battle, "battle.bearIndex")}`);
