@@ -6,6 +6,7 @@
 #include "app/LoadingScene.h"
 #include "app/SceneFlow.h"
 #include "app/SettingsKeys.h"
+#include "automation/StateDump.h"
 #include "base/FrameClock.h"
 #include "battle/MainScene.h"
 #include "director/Director.h"
@@ -32,20 +33,10 @@ void Demo::start() {
     Director::instance().setFrameHook([this] { onFrame(); });
 }
 
-namespace {
-
-std::string runningName() {
-    engine::Scene* scene = Director::instance().getRunningScene();
-    if (!scene || scene->getChildrenCount() == 0) return scene ? scene->className() : "none";
-    return scene->getChildren().front()->className();
-}
-
-} // namespace
-
 void Demo::onFrame() {
     Director& director = Director::instance();
     uint64_t frame = director.getFrameCount();
-    std::string scene = runningName();
+    std::string scene = StateDump::sceneName(director.getRunningScene());
     // The demo skips the menus: from the title straight into the chosen battle, set up as the
     // level map and character selection would set it.
     if (scene == "FirstScene" && !battleAsked_ && !director.isInTransition()) {

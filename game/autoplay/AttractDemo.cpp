@@ -28,13 +28,6 @@ State& state() {
     return s;
 }
 
-bool titleRunning() {
-    Director& director = Director::instance();
-    engine::Scene* scene = director.getRunningScene();
-    return scene && !director.isInTransition() && scene->getChildrenCount() > 0 &&
-           dynamic_cast<FirstScene*>(scene->getChildren().front());
-}
-
 } // namespace
 
 void AttractDemo::enable(bool on) {
@@ -85,7 +78,7 @@ void AttractDemo::onFrame() {
         s.session->onFrame();
         return;
     }
-    if (!s.enabled || !titleRunning()) {
+    if (!s.enabled || !FirstScene::isSettled()) {
         s.onTitle = false;
         return;
     }

@@ -92,10 +92,7 @@ void AutoplaySession::install(std::function<void(AutoplaySession&)> ended) {
 
 void AutoplaySession::onFrame() {
     if (stopped_ || result_ != Result::Running) return;
-    Director& director = Director::instance();
-    engine::Scene* running = director.getRunningScene();
-    if (plan_.fromTitle && !started_ && running && !director.isInTransition() && running->getChildrenCount() > 0 &&
-        dynamic_cast<FirstScene*>(running->getChildren().front())) {
+    if (plan_.fromTitle && !started_ && FirstScene::isSettled()) {
         startBattle();
         return;
     }

@@ -7,6 +7,7 @@
 #include "audio/AudioEngine.h"
 #include "automation/DumpValue.h"
 #include "base/Create.h"
+#include "director/Director.h"
 #include "menus/AboutLayer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
@@ -38,6 +39,13 @@ Scene* FirstScene::scene() {
 
 FirstScene* FirstScene::create() {
     return initAndAutorelease(new FirstScene());
+}
+
+bool FirstScene::isSettled() {
+    engine::Director& director = engine::Director::instance();
+    engine::Scene* running = director.getRunningScene();
+    return running && !director.isInTransition() && running->getChildrenCount() > 0 &&
+           dynamic_cast<FirstScene*>(running->getChildren().front());
 }
 
 bool FirstScene::init() {

@@ -16,6 +16,8 @@ class FirstScene : public engine::Layer {
 public:
     static engine::Scene* scene();
     static FirstScene* create();
+    /// The title is the running scene and no transition is under way.
+    static bool isSettled();
     bool init() override;
     void onExit() override;
     const char* className() const override { return "FirstScene"; }
