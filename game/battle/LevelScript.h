@@ -118,5 +118,6 @@ constexpr int kRandomHintMinGap = 50;
 /// The x of `count` Enemy5s: even ones from beyond the left edge, odd ones from beyond the right,
 /// each further one of a side farther in (random draws).
 std::vector<float> enemy5Spread(int count);
-/// One random hint-missile wave's x positions: two to four, 100 to 379, kRandomHintMinGap apart.
+/// One random hint-missile wave's x positions: two to four, 100 to 379, kRandomHintMinGap apart
+/// (fewer than drawn when the first ones leave no room).
 std::vector<int> randomHintPositions();

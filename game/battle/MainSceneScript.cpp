@@ -434,14 +434,20 @@ void MainScene::addHintMissile(float) {
 std::vector<int> randomHintPositions() {
     const int n = rnd() % 3 + 2;
     std::vector<int> xs;
+    auto tooClose = [&xs](int v) {
+        for (int other : xs) {
+            if (std::abs(other - v) < kRandomHintMinGap) return true;
+        }
+        return false;
+    };
     while (int(xs.size()) < n) {
         int x = rnd() % 280 + 100;
-        auto tooClose = [&xs](int v) {
-            for (int other : xs) {
-                if (std::abs(other - v) < kRandomHintMinGap) return true;
-            }
-            return false;
-        };
+        // Three markers can leave no room for a fourth (149, 248 and 347 do): the wave has three.
+        if (tooClose(x)) {
+            bool room = false;
+            for (int v = 100; v < 380 && !room; ++v) room = !tooClose(v);
+            if (!room) break;
+        }
         while (tooClose(x)) x = rnd() % 280 + 100;
         xs.push_back(x);
     }

@@ -172,17 +172,24 @@ TEST_F(LevelScriptTest, TheHintMissilePhaseRunsNineWavesThenTheWarningTwoSeconds
     EXPECT_EQ(scene->hazardTick, 0);
 }
 
+// Seed 1's 39th wave draws 147, 330 and 239 for four markers and leaves no room for the fourth:
+// redrawing it for ever hung level 4. That wave has three.
 TEST_F(LevelScriptTest, RandomHintMissileWavesKeepTheirMarkersFiftyPointsApart) {
-    Random::forceSeed(3);
-    Random::seedRandom(3);
-    for (int wave = 0; wave < 3000; ++wave) {
-        std::vector<int> xs = randomHintPositions();
-        ASSERT_GE(xs.size(), 2u);
-        ASSERT_LE(xs.size(), 4u);
-        std::sort(xs.begin(), xs.end());
-        EXPECT_GE(xs.front(), 100);
-        EXPECT_LE(xs.back(), 379);
-        for (size_t n = 1; n < xs.size(); ++n) ASSERT_GE(xs[n] - xs[n - 1], kRandomHintMinGap);
+    for (long seed : {3L, 1L}) {
+        Random::forceSeed(seed);
+        Random::seedRandom(seed);
+        for (int wave = 0; wave < 3000; ++wave) {
+            std::vector<int> xs = randomHintPositions();
+            ASSERT_GE(xs.size(), 2u);
+            ASSERT_LE(xs.size(), 4u);
+            if (seed == 1 && wave == 38) {
+                EXPECT_EQ(xs, (std::vector<int>{147, 330, 239}));
+            }
+            std::sort(xs.begin(), xs.end());
+            EXPECT_GE(xs.front(), 100);
+            EXPECT_LE(xs.back(), 379);
+            for (size_t n = 1; n < xs.size(); ++n) ASSERT_GE(xs[n] - xs[n - 1], kRandomHintMinGap);
+        }
     }
 }
 
