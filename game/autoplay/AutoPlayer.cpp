@@ -25,6 +25,9 @@ namespace {
 
 // The character's playfield (the steering clamps it there).
 constexpr float kMinX = 80, kMaxX = 400, kMinY = 62, kMaxY = 738;
+const Rect kField(kMinX, kMinY, kMaxX - kMinX, kMaxY - kMinY);
+// Frames a tap on a button holds the character still: the tap, the lift, the finger put back.
+constexpr int kTapFrames = 3;
 // The highest it goes for a prop or a gem (the magnet reaches 150 points).
 constexpr float kHighestPickup = 330;
 // Where the character waits, how far below what it shoots it stays, and between which heights.
@@ -38,9 +41,7 @@ constexpr float kBerth = 14;
 constexpr float kSideRoom = 60, kSideCost = 12;
 // The threats nearest the character that the look-ahead follows.
 constexpr size_t kThreatsLookedAt = 140;
-// What a hit on a path costs, in points of distance from the aim, fading with its distance in frames.
-constexpr float kHitCost = 30000, kHitFade = 10, kNearMissCost = 400;
-// A hit this many frames away on the best path counts as one that cannot be dodged (a tap takes two).
+// A hit this many frames away whatever the character does cannot be dodged (a tap takes two).
 constexpr int kTrapped = 10;
 constexpr std::array<const char*, 3> kButtons{"Button_jiaqiang", "Button_dazhao", "Button_hudun"};
 
@@ -158,7 +159,7 @@ void AutoPlayer::onFrame(MainScene& scene) {
     chooseAim(scene, at);
     aim_ = outOfZones(body, at, aim_);
     heading_ = choosePlace(body, at);
-    if (pressButtons(scene)) return;
+    if (pressButtons(scene, body, at)) return;
 
     Vec2 d = heading_ - at;
     float length = d.length();
@@ -305,105 +306,55 @@ Vec2 AutoPlayer::outOfZones(const ThreatForecast::Body& body, Vec2 at, Vec2 aim)
 }
 
 Vec2 AutoPlayer::choosePlace(const ThreatForecast::Body& body, Vec2 at) {
-    static constexpr std::array<float, 6> kRings{0, 24, 52, 90, 140, 210};
-    static constexpr std::array<float, 2> kSecondLeg{70, 150};
-    constexpr int kDirections = 12, kSecondDirections = 8;
-    constexpr size_t kSecondLegTries = 8;
-    std::vector<Vec2> path;
-    pathTo(at, aim_, path);
-    int direct = forecast_.firstHit(body, path);
-    if (direct == 0) {
-        dodging_ = false;
-        soonestHit_ = 0;
-        return aim_;
-    }
     ThreatForecast::Body wide = body;
     for (Rect& part : wide.rects) part = inflated(part, kBerth);
     wide.bounds = inflated(wide.bounds, kBerth);
-    // What a path costs: a near hit far more than a distant one (the plan is made again every
-    // frame, and a place that only puts off a far hit is no better than open space), a near miss
-    // a little, a place in a corner where a spread traps it, and the distance from the aim.
-    auto cost = [&](Vec2 end, int& hit) {
-        hit = forecast_.firstHit(body, path);
-        float danger = hit ? kHitCost * std::exp(-float(hit - 1) / kHitFade) : 0.0f;
-        if (!hit) {
-            int close = forecast_.firstHit(wide, path);
-            if (close) danger = kNearMissCost * std::exp(-float(close - 1) / kHitFade);
-        }
-        float side = aimKind_ == "beam" ? 0.0f : kSideCost; // the edge is the shelter then
+    std::vector<Vec2> path;
+    pathTo(at, aim_, path);
+    gridBuilt_ = false;
+    if (forecast_.firstHit(wide, path) == 0) {
+        dodging_ = false;
+        soonestHit_ = 0;
+        goal_ = aim_;
+        return aim_;
+    }
+    // A path through the threats, with a berth when there is one, else as close as it takes.
+    grid_.build(forecast_.threats(), body, at, kField, kBerth);
+    if (grid_.survival() < ThreatForecast::kHorizon) grid_.build(forecast_.threats(), body, at, kField, 0);
+    gridBuilt_ = true;
+    // Where it ends costs its distance from the aim, a corner where a spread traps it, and a
+    // little its distance from the last plan's end (a plan that keeps changing goes nowhere).
+    float side = aimKind_ == "beam" ? 0.0f : kSideCost; // the edge is the shelter then
+    auto cost = [&](Vec2 end) {
         float cornered = std::max(0.0f, kMinY + 90 - end.y) * 25 + std::max(0.0f, kMinX + kSideRoom - end.x) * side +
                          std::max(0.0f, end.x - kMaxX + kSideRoom) * side;
-        return danger + cornered + end.distance(aim_) + 0.3f * end.distance(heading_);
+        return cornered + end.distance(aim_) + 0.3f * end.distance(goal_);
     };
-    struct Option {
-        Vec2 place;
-        float score;
-        int hit;
-    };
-    std::vector<Option> options;
-    auto consider = [&](Vec2 place) {
-        place = clampToField(place);
-        pathTo(at, place, path);
-        int hit = 0;
-        float score = cost(place, hit);
-        options.push_back({place, score, hit});
-    };
-    consider(heading_);
-    for (float ring : kRings) {
-        if (ring == 0) {
-            consider(at);
-            continue;
-        }
-        for (int k = 0; k < kDirections; ++k) {
-            float a = float(k) * 6.2831853f / kDirections;
-            consider(at + Vec2{std::cos(a) * ring, std::sin(a) * ring});
-        }
-    }
-    std::sort(options.begin(), options.end(), [](const Option& x, const Option& y) { return x.score < y.score; });
-    Option best = options.front();
-    // When every place is hit in the end, the most promising ones get a second leg: through a gap
-    // in a row and on, where a single straight move would only put the hit off.
-    if (best.hit) {
-        std::vector<Vec2> first;
-        for (size_t n = 0; n < std::min(kSecondLegTries, options.size()); ++n) {
-            Vec2 place = options[n].place;
-            pathTo(at, place, first);
-            int arrival = std::clamp(int(std::ceil(place.distance(at) / kFingerSpeed)), 1, ThreatForecast::kHorizon - 1);
-            for (float leg : kSecondLeg) {
-                for (int k = 0; k < kSecondDirections; ++k) {
-                    float a = float(k) * 6.2831853f / kSecondDirections;
-                    Vec2 end = clampToField(place + Vec2{std::cos(a) * leg, std::sin(a) * leg});
-                    pathTo(place, end, path);
-                    // The second leg starts where the first arrives.
-                    for (int t = ThreatForecast::kHorizon; t > arrival; --t)
-                        path[size_t(t - 1)] = (place - at) + path[size_t(t - 1 - arrival)];
-                    for (int t = 1; t <= arrival; ++t) path[size_t(t - 1)] = first[size_t(t - 1)];
-                    int hit = 0;
-                    float score = cost(end, hit);
-                    if (score < best.score) best = {place, score, hit};
-                }
-            }
-        }
-    }
+    Vec2 goal;
+    Vec2 next = grid_.nextPlace(cost, &goal);
+    goal_ = goal;
     dodging_ = true;
-    soonestHit_ = best.hit;
-    return best.place;
+    soonestHit_ = grid_.survival() < ThreatForecast::kHorizon ? grid_.survival() + 1 : 0;
+    return next;
 }
 
-bool AutoPlayer::pressButtons(MainScene& scene) {
+bool AutoPlayer::pressButtons(MainScene& scene, const ThreatForecast::Body& body, Vec2 at) {
     MainRole_Armature* role = scene.mainRole;
     if (!role || role->state != MAINROLE_ALIVE) return false;
-    // A hit the ring of places cannot escape: the bomb clears the bullets, else a shield takes it.
+    // A hit no path escapes: the bomb clears the bullets, else a shield takes it.
     bool trapped = soonestHit_ > 0 && soonestHit_ <= kTrapped;
     if (trapped && !scene.bombActive && getSetting(IntSetting::daZhaoNum) > 0 && tapWidget(scene, "Button_dazhao")) return true;
     if (trapped && !role->hasShield && !scene.bombActive && getSetting(IntSetting::hudunNum) > 0 &&
         tapWidget(scene, "Button_hudun"))
         return true;
     if (soonestHit_ > 0) return false;
-    // Rage whenever it is ready and there is something to shoot.
+    // Rage whenever it is ready, there is something to shoot and the character can keep still
+    // while the finger taps and comes back.
     bool ready = scene.rageBar && scene.rageBar->getPercentage() == 0 && !scene.holdsFire();
-    if (ready && !scene.enemyList.empty() && tapWidget(scene, "Button_jiaqiang")) return true;
-    return false;
+    if (!ready || scene.enemyList.empty()) return false;
+    if (!gridBuilt_) grid_.build(forecast_.threats(), body, at, kField, 0);
+    gridBuilt_ = true;
+    return grid_.canWait(kTapFrames) && tapWidget(scene, "Button_jiaqiang");
 }
 
 void AutoPlayer::dumpFields(DumpValue& out) const {

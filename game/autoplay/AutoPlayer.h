@@ -2,17 +2,18 @@
 // the character by its own movement (no faster than kFingerSpeed points a frame, as a quick
 // swipe), lifted now and then to tap a HUD button or the opening dialogue. Each frame it reads
 // what is on the screen, picks an aim (the coin stage's next gem, a prop, a gem, a spot under the
-// enemy it shoots at, moved out of any warned-of area) and then, of rings of places around the
-// character (and, when every straight move is hit in the end, a second leg from the best of them),
-// the one whose path costs least: a hit the look-ahead (ThreatForecast) sees coming weighs more
-// the sooner it comes, then a near miss, a corner, the distance from the aim. Rage is tapped when
-// ready and there is something to shoot, the bomb when a hit cannot be dodged, the shield when
-// the bomb is spent and a hit is coming; the opening dialogue is tapped through.
+// enemy it shoots at, moved out of any warned-of area) and heads straight for it while the
+// look-ahead (ThreatForecast) sees nothing on the way; else it follows a path through the threats
+// (SafeGrid: with a berth when there is one) that ends where being costs least: the distance from
+// the aim, a corner. Rage is tapped when ready, there is something to shoot and the character can
+// keep still meanwhile; the bomb when no path escapes a hit, the shield when the bomb is spent;
+// the opening dialogue is tapped through.
 //
 // It never moves the character or changes the battle itself: everything goes through
 // engine::Director's touch entry points.
 #pragma once
 
+#include "autoplay/SafeGrid.h"
 #include "autoplay/ThreatForecast.h"
 #include "base/Vec2.h"
 
@@ -57,7 +58,7 @@ private:
     /// The best place to head for; sets dodging_ and soonestHit_.
     engine::Vec2 choosePlace(const ThreatForecast::Body& body, engine::Vec2 at);
     /// Taps a HUD button when it helps; true when a tap started.
-    bool pressButtons(MainScene& scene);
+    bool pressButtons(MainScene& scene, const ThreatForecast::Body& body, engine::Vec2 at);
     /// Starts a tap on the HUD button; false when it is not there or not touchable.
     bool tapWidget(MainScene& scene, const char* name);
     void tapAt(engine::Vec2 point);
@@ -65,6 +66,11 @@ private:
     static bool onButton(const MainScene& scene, engine::Vec2 point);
 
     ThreatForecast forecast_;
+    SafeGrid grid_;
+    /// Whether grid_ was laid this frame.
+    bool gridBuilt_ = false;
+    /// Where the last plan ended.
+    engine::Vec2 goal_{240, 150};
     bool fingerDown_ = false;
     engine::Vec2 finger_;
     /// A tap in progress: the finger goes up on the next frame.

@@ -6,6 +6,7 @@
 #include "enemies/bosses/Boss_Armature2.h"
 #include "enemies/projectiles/EnemyBulletBossMissile.h"
 #include "enemies/projectiles/HintMissile.h"
+#include "field/hazards/Airdrop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,10 +60,111 @@ Vec2 ThreatForecast::seenVelocity(Node* node, const Rect& box, Vec2 own, Vec2& a
     return velocity;
 }
 
-void ThreatForecast::add(Node* node, const Rect& box, Vec2 own, Kind kind, bool deadly, int from) {
+void ThreatForecast::add(Node* node, const Rect& box, Vec2 own, Kind kind, bool deadly, int from, int until) {
     Vec2 acceleration;
     Vec2 velocity = node ? seenVelocity(node, box, own, acceleration) : own;
-    threats_.push_back({box, velocity, acceleration, kind, deadly, from});
+    if (from <= until) threats_.push_back({box, velocity, acceleration, kind, deadly, from, until});
+}
+
+int ThreatForecast::age(Node* node) {
+    auto [it, added] = firstSeen_.try_emplace(node, engine::WeakPtr<Node>(node), frame_);
+    if (!added && !it->second.first.is(node)) it->second = {engine::WeakPtr<Node>(node), frame_};
+    return int(frame_ - it->second.second);
+}
+
+namespace {
+
+// The frames from now (1..kHorizon) in which the current movement of `animation` holds a window
+// that its frame event `on` opens and `off` shuts, open now or not; a frame either side is added
+// (the test may come before or after the event in a frame).
+std::vector<std::pair<int, int>> windows(const engine::ArmatureAnimation& animation, const char* on, const char* off,
+                                         bool openNow) {
+    std::vector<std::pair<int, int>> out;
+    const engine::MovementData* movement = animation.getAnimationData().getMovement(animation.getCurrentMovementID());
+    if (!movement) {
+        if (openNow) out.emplace_back(1, ThreatForecast::kHorizon);
+        return out;
+    }
+    int opened = openNow ? 1 : 0;
+    const int now = animation.getCurrentFrameIndex();
+    for (int t = 1; t <= ThreatForecast::kHorizon; ++t) {
+        int frame = now + t;
+        if (frame > movement->frames) {
+            if (!movement->loop) break;
+            frame %= std::max(1, movement->frames);
+        }
+        for (const engine::FrameEventData& event : movement->events) {
+            if (event.frame != frame) continue;
+            if (event.name == on && !opened) opened = t;
+            if (event.name == off && opened) {
+                out.emplace_back(std::max(1, opened - 1), t + 1);
+                opened = 0;
+            }
+        }
+    }
+    if (opened) out.emplace_back(std::max(1, opened - 1), ThreatForecast::kHorizon);
+    return out;
+}
+
+} // namespace
+
+void ThreatForecast::addLaser(Laser& laser, bool deadly) {
+    const Rect beam = laser.getMyBoundingBox();
+    // Firing, the beam is tested every frame (and its frame events switch it off and on).
+    if (!laser.isScheduled(&Laser::updateCollision) || !laser.animation) {
+        add(&laser, beam, {0, 0}, Kind::Laser, deadly, framesUntilFire(laser));
+        return;
+    }
+    // Firing: on and off by its frame events, drifting (kind 2) and turning back at the edges.
+    const float step = laser.isScheduled(&Laser::move) ? float(laser.driftStep) : 0;
+    const float x = laser.getPositionX();
+    int turns = kHorizon + 1;
+    if (step > 0) turns = int(std::ceil((Laser::kRightEdge - x) / step));
+    if (step < 0) turns = int(std::ceil((Laser::kLeftEdge - x) / step));
+    for (auto [from, until] : windows(*laser.animation, "canCollision", "notCollision", laser.collisionOn)) {
+        // Each stretch of the drift a threat of its own: up to the turn, and back from it.
+        if (from <= turns) threats_.push_back({beam, {step, 0}, {0, 0}, Kind::Laser, deadly, from, std::min(until, turns)});
+        if (until > turns) {
+            Rect back = moved(beam, {2 * step * float(turns), 0});
+            threats_.push_back({back, {-step, 0}, {0, 0}, Kind::Laser, deadly, std::max(from, turns), until});
+        }
+    }
+}
+
+void ThreatForecast::addAirdrop(Airdrop& drop) {
+    // The blast hurts between the drop's "collision1" and "collision2" frame events.
+    const Rect blast = drop.getMyBoundingBox();
+    if (const engine::ArmatureAnimation* animation = drop.getAnimation()) {
+        for (auto [from, until] : windows(*animation, "collision1", "collision2", drop.windowOpen))
+            add(&drop, blast, {0, 0}, Kind::Airdrop, false, from, until);
+    } else {
+        add(&drop, blast, {0, 0}, Kind::Airdrop, false, drop.windowOpen ? 1 : std::max(1, kWarned - age(&drop)));
+    }
+}
+
+void ThreatForecast::addHint(HintMissile& hint, bool deadly) {
+    // The missile to come: it starts from the marker's point when the marker's movement ends.
+    const engine::ArmatureAnimation* animation = hint.getAnimation();
+    const engine::MovementData* movement =
+        animation ? animation->getAnimationData().getMovement(animation->getCurrentMovementID()) : nullptr;
+    int launch = movement ? std::max(1, movement->frames - animation->getCurrentFrameIndex())
+                          : std::max(1, kWarned - age(&hint));
+    Vec2 velocity = EnemyBullet::velocityAlong(0, hint.missileSpeed);
+    Rect missile = column(hint.missilePosition.x, kMissileLineHalfWidth, hint.missilePosition.y, hint.missilePosition.y + 200);
+    // Placed where it would be now had it left `launch` frames ago: it is there on that frame.
+    add(nullptr, moved(missile, velocity * -float(launch)), velocity, Kind::MissileLine, deadly, launch);
+}
+
+void ThreatForecast::addBossMissile(EnemyBulletBossMissile& drop) {
+    // It waits a second over its target, falls at a fixed speed and bursts once on arrival.
+    const Vec2 at = drop.getPosition();
+    const float fall = std::max(0.0f, EnemyBulletBossMissile::fallSeconds(at.y, float(drop.targetY))) * 60;
+    Vec2 acceleration;
+    const bool falling = seenVelocity(&drop, drop.getBoundingBox(), {0, 0}, acceleration).y < 0;
+    const int bursts = std::max(1, (falling ? 0 : 60 - age(&drop)) + int(fall));
+    Rect blast(float(drop.targetX) - kBossMissileBlastHalf, float(drop.targetY) - kBossMissileBlastHalf,
+               2 * kBossMissileBlastHalf, 2 * kBossMissileBlastHalf);
+    threats_.push_back({blast, {0, 0}, {0, 0}, Kind::BossMissile, false, bursts - 1, bursts + 1});
 }
 
 Rect ThreatForecast::boxAt(const Threat& threat, int frames) {
@@ -108,30 +210,24 @@ void ThreatForecast::observe(MainScene& scene) {
         if (enemy->state == ENEMY_DEAD) continue;
         add(enemy, enemy->getMyBoundingBox(), {0, 0}, Kind::Enemy, false);
     }
-    for (Laser* laser : scene.laserList)
-        add(laser, laser->getMyBoundingBox(), {0, 0}, Kind::Laser, missilesKill, framesUntilFire(*laser));
+    for (Laser* laser : scene.laserList) addLaser(*laser, missilesKill);
     for (Airdrop* drop : scene.airdropList) {
         if (drop->windowOpen) opened_[drop] = engine::WeakPtr<Node>(drop);
         auto it = opened_.find(drop);
         bool shut = it != opened_.end() && it->second.is(drop) && !drop->windowOpen;
-        if (!shut) add(drop, drop->getMyBoundingBox(), {0, 0}, Kind::Airdrop, false, drop->windowOpen ? 1 : kWarned);
+        if (!shut) addAirdrop(*drop);
     }
     // What is on the field but in no list: the guide lines of missiles to come, missiles not yet
     // low enough to hit, boss missiles dropping onto their marked targets.
     for (Node* child : scene.getChildren()) {
         if (auto* hint = dynamic_cast<HintMissile*>(child)) {
-            if (hint->isVisible())
-                add(nullptr, column(hint->missilePosition.x, kMissileLineHalfWidth), {0, 0}, Kind::MissileLine, missilesKill,
-                    kWarned);
+            // Once launched, the missile itself is followed.
+            if (hint->isVisible() && !hint->launched) addHint(*hint, missilesKill);
         } else if (auto* missile = dynamic_cast<EnemyBulletUpMissile*>(child)) {
             if (!missile->canHit())
                 add(missile, missile->getMyBoundingBox(), {missile->velocityX, missile->velocityY}, Kind::Missile, missilesKill);
         } else if (auto* drop = dynamic_cast<EnemyBulletBossMissile*>(child)) {
-            if (drop->dropping) {
-                Rect blast(float(drop->targetX) - kBossMissileBlastHalf, float(drop->targetY) - kBossMissileBlastHalf,
-                           2 * kBossMissileBlastHalf, 2 * kBossMissileBlastHalf);
-                add(nullptr, blast, {0, 0}, Kind::BossMissile, false, kWarned);
-            }
+            if (drop->dropping) addBossMissile(*drop);
         }
     }
     // Boss 2's beam, and the column under its muzzle while the beam charges.
@@ -141,11 +237,12 @@ void ThreatForecast::observe(MainScene& scene) {
         Rect beam = column(muzzle.x, kBeamHalfWidth, -100, muzzle.y);
         Rect drawn = boss->laserRect();
         if (drawn.size.width > 0) beam = beam.unionWithRect(column(drawn.getMidX(), kBeamHalfWidth, -100, muzzle.y));
-        add(nullptr, beam, {0, 0}, Kind::Beam, true, boss->beam.get() ? 1 : kWarned);
+        add(nullptr, beam, {0, 0}, Kind::Beam, true, boss->beam.get() ? 1 : std::max(1, kWarned - age(boss)));
     }
     seen_.swap(seenNow_);
     for (auto it = opened_.begin(); it != opened_.end();) it = it->second.get() ? std::next(it) : opened_.erase(it);
-    for (auto it = warned_.begin(); it != warned_.end();) it = it->second.first.get() ? std::next(it) : warned_.erase(it);
+    for (auto* held : {&warned_, &firstSeen_})
+        for (auto it = held->begin(); it != held->end();) it = it->second.first.get() ? std::next(it) : held->erase(it);
 }
 
 void ThreatForecast::keepNearest(Vec2 at, size_t count) {
@@ -162,11 +259,8 @@ int ThreatForecast::firstHit(const Body& body, const std::vector<Vec2>& path, co
     for (const Threat& threat : threats_) {
         // Only the frames before the earliest hit found so far can improve on it.
         int last = first ? first - 1 : int(path.size());
-        for (int t = threat.from; t <= last; ++t) {
-            // The character moves (by the finger, between frames) before the threats move in the
-            // frame's update, and the test may come before or after that move: the threat's box
-            // swept from frame t - 1 to t.
-            Rect at = boxAt(threat, t - 1).unionWithRect(boxAt(threat, t));
+        for (int t = threat.from; t <= std::min(last, threat.until); ++t) {
+            Rect at = sweptBox(threat, t);
             Vec2 offset = path[size_t(t - 1)];
             if (!moved(body.bounds, offset).intersectsRect(at)) continue;
             bool hit = false;

@@ -16,12 +16,18 @@
 #include <unordered_map>
 #include <vector>
 
+class Airdrop;
 class Boss_Armature2;
+class EnemyBulletBossMissile;
+class HintMissile;
 class Laser;
 class MainScene;
 
 class ThreatForecast {
 public:
+    /// The frames looked ahead.
+    static constexpr int kHorizon = 50;
+
     enum class Kind { Bullet, Bolt, Missile, MissileLine, Enemy, Laser, Airdrop, BossMissile, Beam };
     struct Threat {
         engine::Rect box;      ///< where it is now, in the battle's space
@@ -34,6 +40,8 @@ public:
         /// The first frame it can hurt: a warned-of area (a guide line, a laser's warning, an
         /// airdrop falling) only hurts after a while, so a path that leaves it soon is safe.
         int from = 1;
+        /// The last frame it can hurt (an airdrop's blast window shuts, a boss missile bursts once).
+        int until = kHorizon;
     };
 
     /// Whether threats of `kind` are areas a warning marks (they stay where they are).
@@ -44,9 +52,6 @@ public:
 
     /// Boss 2 while its beam charges or hangs from its muzzle, else null.
     static Boss_Armature2* beamingBoss(MainScene& scene);
-
-    /// The frames looked ahead.
-    static constexpr int kHorizon = 50;
 
     /// Reads the battle's actors anew (call once a frame).
     void observe(MainScene& scene);
@@ -65,11 +70,18 @@ public:
     int firstHit(const Body& body, const std::vector<engine::Vec2>& path, const Threat** which = nullptr) const;
     /// Whether a threat that kills outright lies within `distance` of `body` over the horizon.
     bool deadlyNear(const engine::Rect& body, float distance) const;
+    /// The box `threat` sweeps from frame t - 1 to frame t. The character moves (by the finger,
+    /// between frames) before the threats move in the frame's update, and the collision test may
+    /// come before or after that move.
+    static engine::Rect sweptBox(const Threat& threat, int t) { return boxAt(threat, t - 1).unionWithRect(boxAt(threat, t)); }
 
 private:
     /// Tracks `node`'s box centre between frames; its velocity as seen, or `own` when new.
     engine::Vec2 seenVelocity(engine::Node* node, const engine::Rect& box, engine::Vec2 own, engine::Vec2& acceleration);
-    void add(engine::Node* node, const engine::Rect& box, engine::Vec2 own, Kind kind, bool deadly, int from = 1);
+    void add(engine::Node* node, const engine::Rect& box, engine::Vec2 own, Kind kind, bool deadly, int from = 1,
+             int until = kHorizon);
+    /// Frames `node` has been seen for (0 the first time).
+    int age(engine::Node* node);
 
     struct Seen {
         engine::WeakPtr<engine::Node> node;
@@ -85,7 +97,13 @@ private:
     std::unordered_map<const engine::Node*, engine::WeakPtr<engine::Node>> opened_;
     /// Hazard lasers whose warning has ended, and the frame it ended (their delay runs from it).
     std::unordered_map<const engine::Node*, std::pair<engine::WeakPtr<engine::Node>, uint64_t>> warned_;
+    /// Nodes seen, and the frame each was first seen.
+    std::unordered_map<const engine::Node*, std::pair<engine::WeakPtr<engine::Node>, uint64_t>> firstSeen_;
     /// Frames until `laser` fires (1 when it does or may at any moment).
     int framesUntilFire(Laser& laser);
+    void addAirdrop(Airdrop& drop);
+    void addLaser(Laser& laser, bool deadly);
+    void addHint(HintMissile& hint, bool deadly);
+    void addBossMissile(EnemyBulletBossMissile& drop);
     uint64_t frame_ = 0;
 };

@@ -13,7 +13,6 @@ using namespace engine;
 namespace {
 
 constexpr float kBeamY = 400;
-constexpr float kLeftEdge = 0, kRightEdge = 480;
 /// Frames a drifting laser fires before it goes: it leaves on the frame after this many.
 constexpr int kDriftLife = 1200;
 /// The beam in the laser's own space (origin at the armature's registration point).

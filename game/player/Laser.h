@@ -21,6 +21,9 @@ public:
     bool init() override;
     const char* className() const override { return "Laser"; }
 
+    /// Where kind 2's drift turns back.
+    static constexpr float kLeftEdge = 0, kRightEdge = 480;
+
     /// The beam: (-13, -340, 23, 680) around the laser's position, in its parent's space.
     engine::Rect getMyBoundingBox() const;
 

@@ -7,6 +7,7 @@
 #include "enemies/bosses/Boss_Armature2.h"
 #include "game/field/BattleFixture.h"
 #include "menus/FirstScene.h"
+#include "player/Laser.h"
 #include "player/MainRole_Armature.h"
 #include "scene/Scene.h"
 
@@ -106,6 +107,35 @@ TEST_F(AutoPlayerTest, WaitsOutBoss2sBeamAtTheLeftEdge) {
     EXPECT_EQ(role->lives, lives);
     EXPECT_EQ(role->state, MAINROLE_ALIVE);
     EXPECT_LT(rightmost, 100) << "it kept out of every place the beam can sweep";
+}
+
+// A drifting laser fires 70 frames of every 90 (its frame events switch the beam): the forecast
+// sees it off for the other 20, when the character can cross it, and drifting 2 points a frame.
+TEST_F(AutoPlayerTest, TheForecastKnowsWhenADriftingLasersBeamIsOff) {
+    MainScene* scene = battle(5, 1); // a level with hazard lasers
+    ASSERT_TRUE(scene && scene->mainRole);
+    scene->mainRole->invincible = true;
+    engine::RefPtr<Laser> laser(Laser::create(scene, 240, 0, 2));
+    auto laserThreats = [&] {
+        ThreatForecast forecast;
+        forecast.observe(*scene);
+        std::vector<ThreatForecast::Threat> out;
+        for (const ThreatForecast::Threat& threat : forecast.threats())
+            if (threat.kind == ThreatForecast::Kind::Laser) out.push_back(threat);
+        return out;
+    };
+    step(40 + 40); // the warning, then 40 frames of firing
+    ASSERT_TRUE(laser->collisionOn);
+    std::vector<ThreatForecast::Threat> on = laserThreats();
+    ASSERT_EQ(on.size(), 1u);
+    EXPECT_EQ(on[0].from, 1);
+    EXPECT_NEAR(on[0].until, 31, 1) << "off on frame 70 of the pass, 30 frames on";
+    EXPECT_FLOAT_EQ(std::abs(on[0].velocity.x), 2);
+    step(35);
+    ASSERT_FALSE(laser->collisionOn);
+    std::vector<ThreatForecast::Threat> off = laserThreats();
+    ASSERT_FALSE(off.empty());
+    EXPECT_NEAR(off[0].from, 15, 1) << "on again on frame 1 of the next pass";
 }
 
 TEST_F(AutoPlayerTest, TapsThroughTheOpeningDialogue) {
