@@ -92,12 +92,12 @@ run: build-run
 demo: build-run
 	$(ZQV) --demo
 
-# The autoplay win matrix at the none, recommended and max upgrade plans: a table and a plot in
-# balance-report/.
 # The autoplayer's win matrix: every level with every character at the recommended upgrades.
 autoplay-matrix: build-run
 	tools/autoplay_matrix.sh $(ZQV) --jobs $(JOBS)
 
+# The autoplay win matrix at the none, recommended and max upgrade plans: a table and a plot in
+# balance-report/.
 balance: build-run
 	$(call apt,$(BALANCE_PACKAGES))
 	tools/balance_report.py $(ZQV) --out balance-report --jobs $(JOBS)

@@ -36,9 +36,9 @@ constexpr float kRestY = 170, kBelowEnemy = 320, kLowestAim = 150, kHighestAim =
 constexpr float kMargin = 3;
 // The berth a path keeps from threats when it can.
 constexpr float kBerth = 14;
-// How near the side edges a place starts to cost, and how much a point nearer (a spray coming
-// down pins a character at the side: the room to dodge is on one side only).
-constexpr float kSideRoom = 60, kSideCost = 12;
+// How near the side and bottom edges a place starts to cost, and how much a point nearer (a spray
+// or an aimed stream coming down pins a character there: the room to dodge is on one side only).
+constexpr float kSideRoom = 100, kSideCost = 12, kBottomRoom = 120, kBottomCost = 25;
 // The threats nearest the character that the look-ahead follows.
 constexpr size_t kThreatsLookedAt = 140;
 // A hit this many frames away whatever the character does cannot be dodged (a tap takes two).
@@ -326,13 +326,11 @@ Vec2 AutoPlayer::choosePlace(const ThreatForecast::Body& body, Vec2 at) {
     // little its distance from the last plan's end (a plan that keeps changing goes nowhere).
     float side = aimKind_ == "beam" ? 0.0f : kSideCost; // the edge is the shelter then
     auto cost = [&](Vec2 end) {
-        float cornered = std::max(0.0f, kMinY + 90 - end.y) * 25 + std::max(0.0f, kMinX + kSideRoom - end.x) * side +
-                         std::max(0.0f, end.x - kMaxX + kSideRoom) * side;
+        float cornered = std::max(0.0f, kMinY + kBottomRoom - end.y) * kBottomCost +
+                         std::max(0.0f, kMinX + kSideRoom - end.x) * side + std::max(0.0f, end.x - kMaxX + kSideRoom) * side;
         return cornered + end.distance(aim_) + 0.3f * end.distance(goal_);
     };
-    Vec2 goal;
-    Vec2 next = grid_.nextPlace(cost, &goal);
-    goal_ = goal;
+    Vec2 next = grid_.nextPlace(cost, &goal_);
     dodging_ = true;
     soonestHit_ = grid_.survival() < ThreatForecast::kHorizon ? grid_.survival() + 1 : 0;
     return next;
