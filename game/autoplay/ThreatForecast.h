@@ -1,10 +1,11 @@
 // What can hurt the character in the next second or so, as a player reads it off the screen:
-// every enemy bullet, laser bolt, falling missile (and the guide line that announces it), enemy
-// body, hazard laser column, airdrop blast, boss missile drop and boss beam, each as a box that
-// moves on at the velocity it was seen moving (its own velocity the first time it is seen), bending
-// as it was seen bending for a third of a second; areas a warning marks (a laser from its warning,
-// a guide line, a falling airdrop) hurt only from the frame they can. `firstHit` says when the
-// character's outline following a path would first touch one of them.
+// every enemy bullet, laser bolt, falling missile (and the one a guide line announces, from its
+// launch), enemy body, hazard laser column, airdrop blast, boss missile burst and boss beam, each
+// as a box that moves on at the velocity it was seen moving (its own velocity the first time it is
+// seen), bending as it was seen bending for a third of a second; what a warning or an animation
+// times (a laser from its warning and while its beam is on, an airdrop's blast window, a boss
+// missile's burst) hurts only over the frames it can. `firstHit` says when the character's outline
+// following a path would first touch one of them.
 #pragma once
 
 #include "base/Rect.h"
