@@ -164,7 +164,7 @@ void ThreatForecast::addBossMissile(EnemyBulletBossMissile& drop) {
     const int bursts = std::max(1, (falling ? 0 : 60 - age(&drop)) + int(fall));
     Rect blast(float(drop.targetX) - kBossMissileBlastHalf, float(drop.targetY) - kBossMissileBlastHalf,
                2 * kBossMissileBlastHalf, 2 * kBossMissileBlastHalf);
-    threats_.push_back({blast, {0, 0}, {0, 0}, Kind::BossMissile, false, bursts - 1, bursts + 1});
+    threats_.push_back({blast, {0, 0}, {0, 0}, Kind::BossMissile, false, std::max(1, bursts - 1), bursts + 1});
 }
 
 Rect ThreatForecast::boxAt(const Threat& threat, int frames) {
@@ -259,7 +259,7 @@ int ThreatForecast::firstHit(const Body& body, const std::vector<Vec2>& path, co
     for (const Threat& threat : threats_) {
         // Only the frames before the earliest hit found so far can improve on it.
         int last = first ? first - 1 : int(path.size());
-        for (int t = threat.from; t <= std::min(last, threat.until); ++t) {
+        for (int t = std::max(1, threat.from); t <= std::min(last, threat.until); ++t) {
             Rect at = sweptBox(threat, t);
             Vec2 offset = path[size_t(t - 1)];
             if (!moved(body.bounds, offset).intersectsRect(at)) continue;

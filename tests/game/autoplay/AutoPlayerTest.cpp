@@ -5,6 +5,7 @@
 #include "autoplay/SettingsSnapshot.h"
 #include "autoplay/UpgradePlan.h"
 #include "enemies/bosses/Boss_Armature2.h"
+#include "enemies/projectiles/EnemyBulletBossMissile.h"
 #include "game/field/BattleFixture.h"
 #include "menus/FirstScene.h"
 #include "player/Laser.h"
@@ -136,6 +137,39 @@ TEST_F(AutoPlayerTest, TheForecastKnowsWhenADriftingLasersBeamIsOff) {
     std::vector<ThreatForecast::Threat> off = laserThreats();
     ASSERT_FALSE(off.empty());
     EXPECT_NEAR(off[0].from, 15, 1) << "on again on frame 1 of the next pass";
+}
+
+// A boss missile waits a second over its marked target, falls and bursts once: the forecast's
+// window for the burst holds the frame it bursts on, seen from every frame before (and never
+// starts before the next frame, the look-ahead's first).
+TEST_F(AutoPlayerTest, TheForecastTimesABossMissilesBurst) {
+    MainScene* scene = readyBattle();
+    ASSERT_TRUE(scene);
+    scene->mainRole->invincible = true;
+    engine::RefPtr<EnemyBulletBossMissile> missile(EnemyBulletBossMissile::create(scene, {240, -150}, -10, 0));
+    scene->addChild(missile.get());
+    missile->startMove({240, -150}); // below the turn: it drops onto its target at once
+    step(1);
+    ASSERT_TRUE(missile->dropping);
+    ThreatForecast forecast;
+    std::vector<std::pair<int, int>> windows; // frame seen, window's first and last frame from then
+    int frame = 0;
+    for (; missile->getParent() && frame < 400; ++frame) {
+        forecast.observe(*scene);
+        for (const ThreatForecast::Threat& threat : forecast.threats()) {
+            ASSERT_GE(threat.from, 1);
+            ASSERT_LE(threat.from, threat.until);
+            if (threat.kind == ThreatForecast::Kind::BossMissile) windows.emplace_back(frame + threat.from, frame + threat.until);
+        }
+        step(1);
+    }
+    ASSERT_LT(frame, 400) << "it bursts";
+    ASSERT_FALSE(windows.empty());
+    for (auto [first, last] : windows) {
+        if (last - frame > ThreatForecast::kHorizon) continue; // seen before the burst was in view
+        EXPECT_LE(first, frame);
+        EXPECT_GE(last, frame);
+    }
 }
 
 TEST_F(AutoPlayerTest, TapsThroughTheOpeningDialogue) {
