@@ -177,8 +177,13 @@ void AutoPlayer::steer(MainScene& scene, Vec2 delta, Vec2 at) {
         fingerDown_ = false;
     }
     if (!fingerDown_) {
+        // Off the HUD's buttons (stacked in a bottom corner): a touch that starts on one is the
+        // button's and steers nothing.
         Vec2 start = at;
-        if (onButton(scene, start)) start.y += 110;
+        for (Vec2 offset : {Vec2{0, 0}, Vec2{0, 110}, Vec2{-120, 0}, Vec2{120, 0}, Vec2{0, 220}, Vec2{-120, 110}}) {
+            start = at + offset;
+            if (start.x > 2 && start.x < 478 && start.y > 2 && start.y < 798 && !onButton(scene, start)) break;
+        }
         finger_ = start;
         touch(Touch::Began, finger_);
         fingerDown_ = true;

@@ -132,11 +132,15 @@ void ThreatForecast::addLaser(Laser& laser, bool deadly) {
 }
 
 void ThreatForecast::addAirdrop(Airdrop& drop) {
-    // The blast hurts between the drop's "collision1" and "collision2" frame events.
+    // The blast hurts between the drop's "collision1" and "collision2" frame events, and from the
+    // first it scrolls with the road.
     const Rect blast = drop.getMyBoundingBox();
     if (const engine::ArmatureAnimation* animation = drop.getAnimation()) {
-        for (auto [from, until] : windows(*animation, "collision1", "collision2", drop.windowOpen))
-            add(&drop, blast, {0, 0}, Kind::Airdrop, false, from, until);
+        const Vec2 road(0, drop.scene ? -float(drop.scene->scrollSpeed) : 0);
+        for (auto [from, until] : windows(*animation, "collision1", "collision2", drop.windowOpen)) {
+            const int still = drop.windowOpen ? 0 : from; // frames before it starts to scroll
+            threats_.push_back({moved(blast, road * -float(still)), road, {0, 0}, Kind::Airdrop, false, from, until});
+        }
     } else {
         add(&drop, blast, {0, 0}, Kind::Airdrop, false, drop.windowOpen ? 1 : std::max(1, kWarned - age(&drop)));
     }

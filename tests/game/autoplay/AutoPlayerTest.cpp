@@ -11,6 +11,7 @@
 #include "player/Laser.h"
 #include "player/MainRole_Armature.h"
 #include "scene/Scene.h"
+#include "ui/Widget.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,28 @@ TEST_F(AutoPlayerTest, TheForecastTimesABossMissilesBurst) {
         if (last - frame > ThreatForecast::kHorizon) continue; // seen before the burst was in view
         EXPECT_LE(first, frame);
         EXPECT_GE(last, frame);
+    }
+}
+
+// Over the HUD's buttons (a bottom corner) a touch put down on the character would be a button's:
+// the finger starts off them and the character still follows it.
+TEST_F(AutoPlayerTest, SteersFromOverTheHudsButtons) {
+    MainScene* scene = readyBattle();
+    ASSERT_TRUE(scene);
+    for (const char* name : {"Button_jiaqiang", "Button_dazhao", "Button_hudun"}) {
+        engine::ui::Widget* button = engine::ui::seekWidgetByName(scene->hud, name);
+        ASSERT_TRUE(button) << name;
+        const engine::Size& size = button->getContentSize();
+        Vec2 centre = button->convertToWorldSpace({size.width / 2, size.height / 2});
+        Vec2 start(std::clamp(centre.x, 80.0f, 400.0f), std::clamp(centre.y, 62.0f, 738.0f));
+        scene->mainRole->setPosition(start);
+        AutoPlayer player;
+        for (int frame = 0; frame < 30; ++frame) {
+            player.onFrame(*scene);
+            step(1);
+        }
+        player.release();
+        EXPECT_GT(scene->mainRole->getPosition().distance(start), 60) << "from over " << name;
     }
 }
 
