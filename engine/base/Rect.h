@@ -32,6 +32,10 @@ struct Rect {
         return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
                  r.getMaxY() < getMinY());
     }
+    /// The same rectangle moved by `by`.
+    constexpr Rect movedBy(Vec2 by) const { return {origin.x + by.x, origin.y + by.y, size.width, size.height}; }
+    /// The rectangle grown by `by` on every side (shrunk when negative).
+    constexpr Rect grownBy(float by) const { return {origin.x - by, origin.y - by, size.width + 2 * by, size.height + 2 * by}; }
     /// The smallest rectangle holding both.
     Rect unionWithRect(const Rect& r) const {
         float x0 = std::min(getMinX(), r.getMinX()), y0 = std::min(getMinY(), r.getMinY());

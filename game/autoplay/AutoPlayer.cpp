@@ -49,10 +49,6 @@ Vec2 clampToField(Vec2 p) {
     return {std::clamp(p.x, kMinX, kMaxX), std::clamp(p.y, kMinY, kMaxY)};
 }
 
-Rect inflated(const Rect& r, float by) {
-    return Rect(r.origin.x - by, r.origin.y - by, r.size.width + 2 * by, r.size.height + 2 * by);
-}
-
 // The offsets from `from` of a finger heading for `to` at the finger's speed, frame by frame.
 void pathTo(Vec2 from, Vec2 to, std::vector<Vec2>& path) {
     path.resize(ThreatForecast::kHorizon);
@@ -149,7 +145,7 @@ void AutoPlayer::onFrame(MainScene& scene) {
     if (shapes.empty()) {
         body.rects.push_back(role->getMyBoundingBox());
     } else {
-        for (const Rect& part : shapes.rects()) body.rects.push_back(inflated(part, kMargin));
+        for (const Rect& part : shapes.rects()) body.rects.push_back(part.grownBy(kMargin));
     }
     body.bounds = body.rects.front();
     for (const Rect& part : body.rects) body.bounds = body.bounds.unionWithRect(part);
@@ -298,9 +294,7 @@ Vec2 AutoPlayer::outOfZones(const ThreatForecast::Body& body, Vec2 at, Vec2 aim)
         bool covered = false;
         for (const ThreatForecast::Threat& threat : forecast_.threats()) {
             if (!ThreatForecast::isArea(threat.kind)) continue;
-            Rect part = Rect(body.bounds.origin.x + offset.x, body.bounds.origin.y + offset.y, body.bounds.size.width,
-                             body.bounds.size.height);
-            if (part.intersectsRect(threat.box)) {
+            if (body.bounds.movedBy(offset).intersectsRect(threat.box)) {
                 covered = true;
                 break;
             }
@@ -312,8 +306,8 @@ Vec2 AutoPlayer::outOfZones(const ThreatForecast::Body& body, Vec2 at, Vec2 aim)
 
 Vec2 AutoPlayer::choosePlace(const ThreatForecast::Body& body, Vec2 at) {
     ThreatForecast::Body wide = body;
-    for (Rect& part : wide.rects) part = inflated(part, kBerth);
-    wide.bounds = inflated(wide.bounds, kBerth);
+    for (Rect& part : wide.rects) part = part.grownBy(kBerth);
+    wide.bounds = wide.bounds.grownBy(kBerth);
     std::vector<Vec2> path;
     pathTo(at, aim_, path);
     gridBuilt_ = false;

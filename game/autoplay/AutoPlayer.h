@@ -36,9 +36,7 @@ public:
     /// What the autoplayer is doing, for the state dump.
     void dumpFields(DumpValue& out) const;
 
-    /// The last aim, where it steers to now, and whether a threat made it swerve.
-    engine::Vec2 aim() const { return aim_; }
-    engine::Vec2 heading() const { return heading_; }
+    /// Whether a threat made it swerve from its aim.
     bool dodging() const { return dodging_; }
     /// What the aim is: "enemy", "boss", "gem", "prop", "coin-stage", "beam" (sheltering from boss
     /// 2's beam), "dialogue", "idle".

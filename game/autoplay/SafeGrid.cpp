@@ -88,9 +88,8 @@ void SafeGrid::build(const std::vector<ThreatForecast::Threat>& threats, const T
     hit_.assign(size_t(kHorizon + 1), Layer{});
     for (const ThreatForecast::Threat& threat : threats) {
         for (int t = std::max(1, threat.from); t <= std::min(kHorizon, threat.until); ++t) {
-            Rect box = ThreatForecast::sweptBox(threat, t);
-            float x0 = box.getMinX() - berth, x1 = box.getMaxX() + berth;
-            float y0 = box.getMinY() - berth, y1 = box.getMaxY() + berth;
+            const Rect box = ThreatForecast::sweptBox(threat, t).grownBy(berth);
+            const float x0 = box.getMinX(), x1 = box.getMaxX(), y0 = box.getMinY(), y1 = box.getMaxY();
             for (const Rect& part : body.rects) {
                 // The places where the part (moved with the character) overlaps or touches the box.
                 float left = part.getMinX() - at.x, right = part.getMaxX() - at.x;
@@ -143,13 +142,10 @@ Vec2 SafeGrid::nextPlace(const std::function<float(Vec2)>& cost, Vec2* goal) con
     // The best place at the end: of those the surviving paths reach on their last frame (or, when
     // every move is hit at once, of this frame's moves).
     Layer ends{};
-    if (survival_ > 0) {
+    if (survival_ > 0)
         ends = reachable_[size_t(survival_)];
-    } else {
-        Layer start{};
-        start[size_t(startRow_)] = uint64_t(1) << startColumn_;
-        reach(start, ends);
-    }
+    else
+        reach(reachable_[0], ends); // reachable_[0] holds the place on the character alone then
     float best = std::numeric_limits<float>::max();
     int goalColumn = startColumn_, goalRow = startRow_;
     for (int j = 0; j < rows_; ++j) {

@@ -21,10 +21,6 @@ Vec2 centre(const Rect& r) {
     return {r.getMidX(), r.getMidY()};
 }
 
-Rect moved(const Rect& r, Vec2 by) {
-    return Rect(r.origin.x + by.x, r.origin.y + by.y, r.size.width, r.size.height);
-}
-
 // A column from the top of the screen down to `bottom`, `halfWidth` either side of `x`.
 Rect column(float x, float halfWidth, float bottom = -100, float top = 900) {
     return Rect(x - halfWidth, bottom, 2 * halfWidth, top - bottom);
@@ -60,10 +56,10 @@ Vec2 ThreatForecast::seenVelocity(Node* node, const Rect& box, Vec2 own, Vec2& a
     return velocity;
 }
 
-void ThreatForecast::add(Node* node, const Rect& box, Vec2 own, Kind kind, bool deadly, int from, int until) {
+void ThreatForecast::add(Node* node, const Rect& box, Vec2 own, Kind kind, int from, int until) {
     Vec2 acceleration;
     Vec2 velocity = node ? seenVelocity(node, box, own, acceleration) : own;
-    if (from <= until) threats_.push_back({box, velocity, acceleration, kind, deadly, from, until});
+    if (from <= until) threats_.push_back({box, velocity, acceleration, kind, from, until});
 }
 
 int ThreatForecast::age(Node* node) {
@@ -108,11 +104,11 @@ std::vector<std::pair<int, int>> windows(const engine::ArmatureAnimation& animat
 
 } // namespace
 
-void ThreatForecast::addLaser(Laser& laser, bool deadly) {
+void ThreatForecast::addLaser(Laser& laser) {
     const Rect beam = laser.getMyBoundingBox();
     // Firing, the beam is tested every frame (and its frame events switch it off and on).
     if (!laser.isScheduled(&Laser::updateCollision) || !laser.animation) {
-        add(&laser, beam, {0, 0}, Kind::Laser, deadly, framesUntilFire(laser));
+        add(&laser, beam, {0, 0}, Kind::Laser, framesUntilFire(laser));
         return;
     }
     // Firing: on and off by its frame events, drifting (kind 2) and turning back at the edges.
@@ -123,10 +119,10 @@ void ThreatForecast::addLaser(Laser& laser, bool deadly) {
     if (step < 0) turns = int(std::ceil((Laser::kLeftEdge - x) / step));
     for (auto [from, until] : windows(*laser.animation, "canCollision", "notCollision", laser.collisionOn)) {
         // Each stretch of the drift a threat of its own: up to the turn, and back from it.
-        if (from <= turns) threats_.push_back({beam, {step, 0}, {0, 0}, Kind::Laser, deadly, from, std::min(until, turns)});
+        if (from <= turns) threats_.push_back({beam, {step, 0}, {0, 0}, Kind::Laser, from, std::min(until, turns)});
         if (until > turns) {
-            Rect back = moved(beam, {2 * step * float(turns), 0});
-            threats_.push_back({back, {-step, 0}, {0, 0}, Kind::Laser, deadly, std::max(from, turns), until});
+            Rect back = beam.movedBy({2 * step * float(turns), 0});
+            threats_.push_back({back, {-step, 0}, {0, 0}, Kind::Laser, std::max(from, turns), until});
         }
     }
 }
@@ -134,19 +130,18 @@ void ThreatForecast::addLaser(Laser& laser, bool deadly) {
 void ThreatForecast::addAirdrop(Airdrop& drop) {
     // The blast hurts between the drop's "collision1" and "collision2" frame events, and from the
     // first it scrolls with the road.
+    // Once shut, it is a harmless crater: its movement plays once, so no window is left.
+    const engine::ArmatureAnimation* animation = drop.getAnimation();
+    if (!animation) return;
     const Rect blast = drop.getMyBoundingBox();
-    if (const engine::ArmatureAnimation* animation = drop.getAnimation()) {
-        const Vec2 road(0, drop.scene ? -float(drop.scene->scrollSpeed) : 0);
-        for (auto [from, until] : windows(*animation, "collision1", "collision2", drop.windowOpen)) {
-            const int still = drop.windowOpen ? 0 : from; // frames before it starts to scroll
-            threats_.push_back({moved(blast, road * -float(still)), road, {0, 0}, Kind::Airdrop, false, from, until});
-        }
-    } else {
-        add(&drop, blast, {0, 0}, Kind::Airdrop, false, drop.windowOpen ? 1 : std::max(1, kWarned - age(&drop)));
+    const Vec2 road(0, drop.scene ? -float(drop.scene->scrollSpeed) : 0);
+    for (auto [from, until] : windows(*animation, "collision1", "collision2", drop.windowOpen)) {
+        const int still = drop.windowOpen ? 0 : from; // frames before it starts to scroll
+        threats_.push_back({blast.movedBy(road * -float(still)), road, {0, 0}, Kind::Airdrop, from, until});
     }
 }
 
-void ThreatForecast::addHint(HintMissile& hint, bool deadly) {
+void ThreatForecast::addHint(HintMissile& hint) {
     // The missile to come: it starts from the marker's point when the marker's movement ends.
     const engine::ArmatureAnimation* animation = hint.getAnimation();
     const engine::MovementData* movement =
@@ -156,7 +151,7 @@ void ThreatForecast::addHint(HintMissile& hint, bool deadly) {
     Vec2 velocity = EnemyBullet::velocityAlong(0, hint.missileSpeed);
     Rect missile = column(hint.missilePosition.x, kMissileLineHalfWidth, hint.missilePosition.y, hint.missilePosition.y + 200);
     // Placed where it would be now had it left `launch` frames ago: it is there on that frame.
-    add(nullptr, moved(missile, velocity * -float(launch)), velocity, Kind::MissileLine, deadly, launch);
+    add(nullptr, missile.movedBy(velocity * -float(launch)), velocity, Kind::MissileLine, launch);
 }
 
 void ThreatForecast::addBossMissile(EnemyBulletBossMissile& drop) {
@@ -168,13 +163,13 @@ void ThreatForecast::addBossMissile(EnemyBulletBossMissile& drop) {
     const int bursts = std::max(1, (falling ? 0 : 60 - age(&drop)) + int(fall));
     Rect blast(float(drop.targetX) - kBossMissileBlastHalf, float(drop.targetY) - kBossMissileBlastHalf,
                2 * kBossMissileBlastHalf, 2 * kBossMissileBlastHalf);
-    threats_.push_back({blast, {0, 0}, {0, 0}, Kind::BossMissile, false, std::max(1, bursts - 1), bursts + 1});
+    threats_.push_back({blast, {0, 0}, {0, 0}, Kind::BossMissile, std::max(1, bursts - 1), bursts + 1});
 }
 
 Rect ThreatForecast::boxAt(const Threat& threat, int frames) {
     // A curve is followed for a third of a second at most (a homing bullet stops turning).
     float t = float(frames), curving = float(std::min(frames, kCurveFrames));
-    return moved(threat.box, threat.velocity * t + threat.acceleration * (curving * (t - curving / 2)));
+    return threat.box.movedBy(threat.velocity * t + threat.acceleration * (curving * (t - curving / 2)));
 }
 
 int ThreatForecast::framesUntilFire(Laser& laser) {
@@ -203,33 +198,27 @@ void ThreatForecast::observe(MainScene& scene) {
     ++frame_;
     threats_.clear();
     seenNow_.clear();
-    const bool missilesKill = scene.passIndex >= 5;
     for (EnemyBullet* bullet : scene.enemyBulletList)
-        add(bullet, bullet->getMyBoundingBox(), {bullet->velocityX, bullet->velocityY}, Kind::Bullet, false);
+        add(bullet, bullet->getMyBoundingBox(), {bullet->velocityX, bullet->velocityY}, Kind::Bullet);
     for (EnemyLaserBullet* bolt : scene.enemyLaserBulletList)
-        add(bolt, bolt->getMyBoundingBox(), {bolt->velocityX, bolt->velocityY}, Kind::Bolt, true);
+        add(bolt, bolt->getMyBoundingBox(), {bolt->velocityX, bolt->velocityY}, Kind::Bolt);
     for (EnemyBulletUpMissile* missile : scene.upMissileList)
-        add(missile, missile->getMyBoundingBox(), {missile->velocityX, missile->velocityY}, Kind::Missile, missilesKill);
+        add(missile, missile->getMyBoundingBox(), {missile->velocityX, missile->velocityY}, Kind::Missile);
     for (Enemy_Armature* enemy : scene.enemyList) {
         if (enemy->state == ENEMY_DEAD) continue;
-        add(enemy, enemy->getMyBoundingBox(), {0, 0}, Kind::Enemy, false);
+        add(enemy, enemy->getMyBoundingBox(), {0, 0}, Kind::Enemy);
     }
-    for (Laser* laser : scene.laserList) addLaser(*laser, missilesKill);
-    for (Airdrop* drop : scene.airdropList) {
-        if (drop->windowOpen) opened_[drop] = engine::WeakPtr<Node>(drop);
-        auto it = opened_.find(drop);
-        bool shut = it != opened_.end() && it->second.is(drop) && !drop->windowOpen;
-        if (!shut) addAirdrop(*drop);
-    }
+    for (Laser* laser : scene.laserList) addLaser(*laser);
+    for (Airdrop* drop : scene.airdropList) addAirdrop(*drop);
     // What is on the field but in no list: the guide lines of missiles to come, missiles not yet
     // low enough to hit, boss missiles dropping onto their marked targets.
     for (Node* child : scene.getChildren()) {
         if (auto* hint = dynamic_cast<HintMissile*>(child)) {
             // Once launched, the missile itself is followed.
-            if (hint->isVisible() && !hint->launched) addHint(*hint, missilesKill);
+            if (hint->isVisible() && !hint->launched) addHint(*hint);
         } else if (auto* missile = dynamic_cast<EnemyBulletUpMissile*>(child)) {
             if (!missile->canHit())
-                add(missile, missile->getMyBoundingBox(), {missile->velocityX, missile->velocityY}, Kind::Missile, missilesKill);
+                add(missile, missile->getMyBoundingBox(), {missile->velocityX, missile->velocityY}, Kind::Missile);
         } else if (auto* drop = dynamic_cast<EnemyBulletBossMissile*>(child)) {
             if (drop->dropping) addBossMissile(*drop);
         }
@@ -241,10 +230,9 @@ void ThreatForecast::observe(MainScene& scene) {
         Rect beam = column(muzzle.x, kBeamHalfWidth, -100, muzzle.y);
         Rect drawn = boss->laserRect();
         if (drawn.size.width > 0) beam = beam.unionWithRect(column(drawn.getMidX(), kBeamHalfWidth, -100, muzzle.y));
-        add(nullptr, beam, {0, 0}, Kind::Beam, true, boss->beam.get() ? 1 : std::max(1, kWarned - age(boss)));
+        add(nullptr, beam, {0, 0}, Kind::Beam, boss->beam.get() ? 1 : std::max(1, kWarned - age(boss)));
     }
     seen_.swap(seenNow_);
-    for (auto it = opened_.begin(); it != opened_.end();) it = it->second.get() ? std::next(it) : opened_.erase(it);
     for (auto* held : {&warned_, &firstSeen_})
         for (auto it = held->begin(); it != held->end();) it = it->second.first.get() ? std::next(it) : held->erase(it);
 }
@@ -258,7 +246,7 @@ void ThreatForecast::keepNearest(Vec2 at, size_t count) {
     threats_.erase(areas + std::ptrdiff_t(count), threats_.end());
 }
 
-int ThreatForecast::firstHit(const Body& body, const std::vector<Vec2>& path, const Threat** which) const {
+int ThreatForecast::firstHit(const Body& body, const std::vector<Vec2>& path) const {
     int first = 0;
     for (const Threat& threat : threats_) {
         // Only the frames before the earliest hit found so far can improve on it.
@@ -266,27 +254,14 @@ int ThreatForecast::firstHit(const Body& body, const std::vector<Vec2>& path, co
         for (int t = std::max(1, threat.from); t <= std::min(last, threat.until); ++t) {
             Rect at = sweptBox(threat, t);
             Vec2 offset = path[size_t(t - 1)];
-            if (!moved(body.bounds, offset).intersectsRect(at)) continue;
+            if (!body.bounds.movedBy(offset).intersectsRect(at)) continue;
             bool hit = false;
-            for (const Rect& part : body.rects) hit = hit || moved(part, offset).intersectsRect(at);
+            for (const Rect& part : body.rects) hit = hit || part.movedBy(offset).intersectsRect(at);
             if (hit) {
                 first = t;
-                if (which) *which = &threat;
                 break;
             }
         }
     }
     return first;
-}
-
-bool ThreatForecast::deadlyNear(const Rect& body, float distance) const {
-    Rect area(body.origin.x - distance, body.origin.y - distance, body.size.width + 2 * distance,
-              body.size.height + 2 * distance);
-    for (const Threat& threat : threats_) {
-        if (!threat.deadly) continue;
-        for (int t = 0; t <= kHorizon; t += 5) {
-            if (area.intersectsRect(boxAt(threat, t))) return true;
-        }
-    }
-    return false;
 }

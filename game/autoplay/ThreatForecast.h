@@ -36,8 +36,6 @@ public:
         /// Change of velocity per frame as seen (curving and homing bullets), limited.
         engine::Vec2 acceleration;
         Kind kind = Kind::Bullet;
-        /// Kills outright whatever shields the character has.
-        bool deadly = false;
         /// The first frame it can hurt: a warned-of area (a guide line, a laser's warning, an
         /// airdrop falling) only hurts after a while, so a path that leaves it soon is safe.
         int from = 1;
@@ -66,11 +64,9 @@ public:
         std::vector<engine::Rect> rects;
         engine::Rect bounds;
     };
-    /// The first frame t (1..kHorizon) at which `body` moved by path[t - 1] touches a threat, and
-    /// that threat; 0 when none does. `path` holds kHorizon offsets from where `body` is now.
-    int firstHit(const Body& body, const std::vector<engine::Vec2>& path, const Threat** which = nullptr) const;
-    /// Whether a threat that kills outright lies within `distance` of `body` over the horizon.
-    bool deadlyNear(const engine::Rect& body, float distance) const;
+    /// The first frame t (1..kHorizon) at which `body` moved by path[t - 1] touches a threat; 0
+    /// when none does. `path` holds kHorizon offsets from where `body` is now.
+    int firstHit(const Body& body, const std::vector<engine::Vec2>& path) const;
     /// The box `threat` sweeps from frame t - 1 to frame t. The character moves (by the finger,
     /// between frames) before the threats move in the frame's update, and the collision test may
     /// come before or after that move.
@@ -79,8 +75,7 @@ public:
 private:
     /// Tracks `node`'s box centre between frames; its velocity as seen, or `own` when new.
     engine::Vec2 seenVelocity(engine::Node* node, const engine::Rect& box, engine::Vec2 own, engine::Vec2& acceleration);
-    void add(engine::Node* node, const engine::Rect& box, engine::Vec2 own, Kind kind, bool deadly, int from = 1,
-             int until = kHorizon);
+    void add(engine::Node* node, const engine::Rect& box, engine::Vec2 own, Kind kind, int from = 1, int until = kHorizon);
     /// Frames `node` has been seen for (0 the first time).
     int age(engine::Node* node);
 
@@ -94,8 +89,6 @@ private:
     static engine::Rect boxAt(const Threat& threat, int frames);
     std::vector<Threat> threats_;
     std::unordered_map<const engine::Node*, Seen> seen_, seenNow_;
-    /// Airdrops whose blast window has opened (once shut, they are harmless craters).
-    std::unordered_map<const engine::Node*, engine::WeakPtr<engine::Node>> opened_;
     /// Hazard lasers whose warning has ended, and the frame it ended (their delay runs from it).
     std::unordered_map<const engine::Node*, std::pair<engine::WeakPtr<engine::Node>, uint64_t>> warned_;
     /// Nodes seen, and the frame each was first seen.
@@ -103,8 +96,8 @@ private:
     /// Frames until `laser` fires (1 when it does or may at any moment).
     int framesUntilFire(Laser& laser);
     void addAirdrop(Airdrop& drop);
-    void addLaser(Laser& laser, bool deadly);
-    void addHint(HintMissile& hint, bool deadly);
+    void addLaser(Laser& laser);
+    void addHint(HintMissile& hint);
     void addBossMissile(EnemyBulletBossMissile& drop);
     uint64_t frame_ = 0;
 };
