@@ -146,8 +146,7 @@ void ThreatForecast::addHint(HintMissile& hint) {
     const engine::ArmatureAnimation* animation = hint.getAnimation();
     const engine::MovementData* movement =
         animation ? animation->getAnimationData().getMovement(animation->getCurrentMovementID()) : nullptr;
-    int launch = movement ? std::max(1, movement->frames - animation->getCurrentFrameIndex())
-                          : std::max(1, kWarned - age(&hint));
+    int launch = movement ? std::max(1, movement->frames - animation->getCurrentFrameIndex()) : std::max(1, kWarned - age(&hint));
     Vec2 velocity = EnemyBullet::velocityAlong(0, hint.missileSpeed);
     Rect missile = column(hint.missilePosition.x, kMissileLineHalfWidth, hint.missilePosition.y, hint.missilePosition.y + 200);
     // Placed where it would be now had it left `launch` frames ago: it is there on that frame.
