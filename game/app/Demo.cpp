@@ -4,7 +4,6 @@
 #include "app/GameFlags.h"
 #include "app/GameScenes.h"
 #include "app/LoadingScene.h"
-#include "app/SceneFlow.h"
 #include "app/SettingsKeys.h"
 #include "automation/StateDump.h"
 #include "base/FrameClock.h"
@@ -41,10 +40,7 @@ void Demo::onFrame() {
     // level map and character selection would set it.
     if (scene == "FirstScene" && !battleAsked_ && !director.isInTransition()) {
         battleAsked_ = true;
-        preloadMenuPasses();
-        setSetting(IntSetting::selectPassIndex, level_);
-        setSetting(IntSetting::bearIndex, character_);
-        SceneFlow::setTutorialSkipped(true);
+        prepareBattle(level_, character_);
         // Something in stock for the buttons, and a fuller fire pattern than a first start's.
         setSetting(IntSetting::daZhaoNum, 3);
         setSetting(IntSetting::hudunNum, 3);

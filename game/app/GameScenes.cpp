@@ -77,6 +77,13 @@ void preloadMenuPasses() {
     Global::instance()->loadCount = 3;
 }
 
+void prepareBattle(int level, int character) {
+    preloadMenuPasses();
+    setSetting(IntSetting::selectPassIndex, level);
+    setSetting(IntSetting::bearIndex, character);
+    SceneFlow::setTutorialSkipped(true);
+}
+
 engine::Scene* firstSceneFor(const engine::RunOptions& options) {
     if (!options.layout.empty()) {
         // The sheets first, so widgets showing sheet frames find them.
@@ -87,10 +94,7 @@ engine::Scene* firstSceneFor(const engine::RunOptions& options) {
         return scene;
     }
     if (options.level > 0) {
-        preloadMenuPasses();
-        setSetting(IntSetting::selectPassIndex, options.level);
-        setSetting(IntSetting::bearIndex, options.character);
-        SceneFlow::setTutorialSkipped(true);
+        prepareBattle(options.level, options.character);
         // Practice (main has refused a step beyond the level's script).
         if (options.step >= 0 || options.practiceBoss)
             BattleSession::requestPractice(options.practiceBoss ? MainScene::bossStepOf(options.level) : options.step);

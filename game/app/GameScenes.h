@@ -14,6 +14,9 @@ void registerGameScenes();
 /// settings and counts the passes, as if the player had come through the menus (development
 /// starts and tests).
 void preloadMenuPasses();
+/// What a battle started straight away needs (no level map, no character selection): the menu
+/// passes, `level` and `character` saved as chosen, the tutorial skipped.
+void prepareBattle(int level, int character);
 
 /// The first scene for `options`: the splash, or the scene named by --scene, or the loading
 /// pass before a battle for --level/--character (null: the splash).
