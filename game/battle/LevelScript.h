@@ -31,6 +31,10 @@ enum class ScriptOp {
 
 enum ScriptHazard { kHintMissiles, kRandomHintMissiles, kLasers, kAirdrops };
 
+/// The enemy codes of the bosses (29 to 34: bosses 1 to 6) and of the mid-bosses.
+constexpr bool isBossCode(int code) { return code >= 29 && code <= 34; }
+constexpr bool isMidBossCode(int code) { return code == 19 || code == 20 || code == 21 || code == 23; }
+
 struct ScriptAction {
     int step;
     ScriptOp op;

@@ -338,6 +338,9 @@ public:
 protected:
     MainScene() = default;
 
+    /// Closes the opening dialogue as its last page would (the script goes on from waveStep).
+    void closeOpeningDialogue();
+
     // The steps of init, in their order.
     /// The HUD layout, the level-up button and the coin label.
     void loadHud();

@@ -18,14 +18,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool isBossCode(int code) {
-    return code >= 29 && code <= 34;
-}
-
-} // namespace
-
 int MainScene::stepCountOf(int level) {
     const LevelScript* script = levelScript(level);
     return script ? script->stepCount : 0;
@@ -123,10 +115,7 @@ bool MainScene::startPractice(int step) {
     if (music != 0) playBGM(music);
     // The opening dialogue closes as its last page would; that runs step `step`.
     waveStep = step;
-    for (int page = 0; page < 20 && dialogueLayer.get(); ++page) {
-        speakTicks = 0;
-        speakFinishCallback();
-    }
+    closeOpeningDialogue();
     if (midDone && buttonDazhao) buttonDazhao->setTouchEnabled(true);
     dialogueIndex = dialogue; // set once the opening has closed: its pages read it
     return true;

@@ -83,13 +83,13 @@ CodeRow codeRow(int code) {
     case 23:
         return {kEnemy10, Place::Same, 470, 240, 240};
     default:
-        if (code >= 29 && code <= 34) return {code - 28, Place::Boss};
+        if (isBossCode(code)) return {code - 28, Place::Boss};
         return {0, Place::Nothing};
     }
 }
 
 bool isBossRushCode(int code) {
-    return code == 19 || code == 20 || code == 21 || code == 23 || (code >= 29 && code <= 34);
+    return isMidBossCode(code) || isBossCode(code);
 }
 
 int rnd() {
@@ -145,6 +145,10 @@ void MainScene::setUpScript() {
 // Past the end of every table: the script's later steps do nothing.
 void MainScene::playWithoutScript() {
     waveStep = 1000;
+    closeOpeningDialogue();
+}
+
+void MainScene::closeOpeningDialogue() {
     for (int page = 0; page < 20 && dialogueLayer.get(); ++page) {
         speakTicks = 0;
         speakFinishCallback();

@@ -30,15 +30,13 @@ std::string PracticeChooser::stepKind(int level, int step) {
         if (action.step != step) continue;
         switch (action.op) {
         case ScriptOp::Spawn:
-            kind = action.b >= 29                                                         ? "Boss"
-                   : action.b == 19 || action.b == 20 || action.b == 21 || action.b == 23 ? "Mid-boss"
-                                                                                          : "Wave";
+            kind = isBossCode(action.b) ? "Boss" : isMidBossCode(action.b) ? "Mid-boss" : "Wave";
             break;
         case ScriptOp::Plane:
             kind = "Planes";
             break;
         case ScriptOp::BossRush:
-            kind = action.b >= 29 ? "Boss" : "Mid-boss";
+            kind = isBossCode(action.b) ? "Boss" : "Mid-boss";
             break;
         case ScriptOp::Warning:
             kind = "Warning";
