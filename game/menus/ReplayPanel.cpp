@@ -3,6 +3,7 @@
 #include "base/Create.h"
 #include "menus/MenuLayout.h"
 #include "menus/SeclectPassScene.h"
+#include "player/MainRoleRoster.h"
 #include "replay/BattleRecorder.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
@@ -17,7 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float kRowH = 66, kTopY = 680;
-const char* const kCharacters[] = {"?", "ML", "PY", "KV", "DRN"};
 
 } // namespace
 
@@ -40,7 +40,8 @@ std::vector<ReplayPanel::Entry> ReplayPanel::list(const std::string& dir) {
         if (!replay.read(entry.path, entry.error)) {
             entry.text = path.filename().string() + ": cannot be played";
         } else {
-            entry.text = std::string(kCharacters[replay.character]) + "  level " + std::to_string(replay.level) + "  " +
+            const MainRoleCharacter* character = MainRoleRoster::character(replay.character);
+            entry.text = std::string(character ? character->code : "?") + "  level " + std::to_string(replay.level) + "  " +
                          replay.result + "  " + std::to_string(replay.coins) + " coins  " +
                          ReplayFile::lengthText(replay.frames) + "\n" +
                          (replay.practiceStep >= 0 ? "practice from step " + std::to_string(replay.practiceStep) : "whole level");

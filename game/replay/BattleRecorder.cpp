@@ -36,9 +36,7 @@ void BattleRecorder::battleStarting() {
 }
 
 void BattleRecorder::battleStarted(MainScene& scene, long seed) {
-    std::map<std::string, int> settings = std::move(settings_);
     stop();
-    settings_ = std::move(settings);
     const std::string dir = replaysDirectory();
     if (dir.empty()) return;
     auto recorder = std::make_unique<SessionRecorder>();
@@ -75,12 +73,17 @@ void BattleRecorder::lifecycle(bool background) {
 
 void BattleRecorder::stop() {
     if (!recorder_) return;
+    std::string error;
+    endRecording(recorder_->now(), error);
+}
+
+bool BattleRecorder::endRecording(uint64_t end, std::string& error) {
     engine::Director& director = engine::Director::instance();
     director.setInputInterceptor(nullptr);
     director.setGameHook(nullptr);
-    std::string error;
-    recorder_->finish(recorder_->now(), error);
+    bool finished = recorder_->finish(end, error);
     recorder_.reset();
+    return finished;
 }
 
 bool BattleRecorder::keep(const MainScene& scene, std::string& path, std::string& error) {
@@ -89,12 +92,7 @@ bool BattleRecorder::keep(const MainScene& scene, std::string& path, std::string
         return false;
     }
     const uint64_t end = recorder_->now();
-    engine::Director& director = engine::Director::instance();
-    director.setInputInterceptor(nullptr);
-    director.setGameHook(nullptr);
-    bool finished = recorder_->finish(end, error);
-    recorder_.reset();
-    if (!finished) return false;
+    if (!endRecording(end, error)) return false;
 
     ReplayFile replay;
     replay.build = buildIdentity();

@@ -33,6 +33,9 @@ public:
     bool recording() const { return bool(recorder_); }
 
 private:
+    /// Ends the recording at `end` (the hooks off, the file finished); false with `error` when
+    /// the file could not be finished.
+    bool endRecording(uint64_t end, std::string& error);
     std::unique_ptr<SessionRecorder> recorder_;
     std::string partPath_;
     uint64_t origin_ = 0;

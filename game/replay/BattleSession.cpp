@@ -17,10 +17,6 @@ void BattleSession::requestPractice(int step) {
     gPracticeStep = step;
 }
 
-int BattleSession::requestedPractice() {
-    return gPracticeStep;
-}
-
 void BattleSession::battleStarting() {
     BattleRecorder::instance().battleStarting();
 }

@@ -12,7 +12,6 @@ class BattleSession {
 public:
     /// The next battle starts at step `step` of its level (-1: from the start).
     static void requestPractice(int step);
-    static int requestedPractice();
     /// A battle is about to be made (start of MainScene::init, before it reads or writes a setting).
     static void battleStarting();
     /// The battle `scene` has been made, seeded with `seed` (end of MainScene::init).
