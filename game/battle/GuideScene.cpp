@@ -27,10 +27,6 @@ constexpr int kGuideBoss = 2;      // the boss the tutorial fights
 constexpr int kGuideBossCode = 30; // its script code
 constexpr float kBossInView = 600; // the shield step comes once the boss is below this height
 
-void buttonSound(bool soundOn) {
-    if (soundOn) AudioEngine::shared().playEffect("sound/button.mp3");
-}
-
 } // namespace
 
 Scene* GuideScene::scene() {
@@ -176,10 +172,6 @@ void GuideScene::resumeAfter(Taught taught, int panel) {
     schedule(&GuideScene::update1);
 }
 
-std::array<ui::Button*, 4> GuideScene::hudButtons() const {
-    return {buttonShengji, buttonJiaqiang, buttonDazhao, buttonHudun};
-}
-
 bool GuideScene::waitsFor(Taught& out) const {
     for (int n = 0; n < kTaught; ++n) {
         if (offered[size_t(n)] && !done[size_t(n)]) {
@@ -237,7 +229,7 @@ void GuideScene::buttondazhaoCallback(Ref* sender, TouchType type) {
 }
 
 void GuideScene::buttonShengjiCallback(Ref*, TouchType type) {
-    if (type == TouchType::Ended) buttonSound(soundOn);
+    if (type == TouchType::Ended) buttonSound();
 }
 
 void GuideScene::pauseCallback() {
@@ -245,7 +237,7 @@ void GuideScene::pauseCallback() {
 }
 
 void GuideScene::guidedShield() {
-    buttonSound(soundOn);
+    buttonSound();
     if (mainRole && !mainRole->hasShield) useHuDun();
     if (Boss_Armature* current = boss.get()) current->hitPoints *= 3;
     showShieldCount(0);
@@ -268,7 +260,7 @@ void GuideScene::guidedRage() {
 }
 
 void GuideScene::guidedBomb() {
-    buttonSound(soundOn);
+    buttonSound();
     if (!bombActive) useDaZhao();
     bombCount = 0;
     showBombCount();

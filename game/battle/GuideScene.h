@@ -80,8 +80,6 @@ private:
     void removeDialogue();
     static void show(engine::ui::Widget* widget, bool visible);
 
-    /// The four HUD buttons a paused step holds: level-up, rage, bomb, shield.
-    std::array<engine::ui::Button*, 4> hudButtons() const;
-    /// Their touch state before a paused step held them.
+    /// The HUD buttons' touch state (hudButtons() order) before a paused step held them.
     std::array<bool, 4> heldTouch{};
 };

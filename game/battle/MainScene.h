@@ -340,6 +340,10 @@ protected:
 
     /// Closes the opening dialogue as its last page would (the script goes on from waveStep).
     void closeOpeningDialogue();
+    /// The HUD's four buttons: level-up, rage, bomb, shield (null where the layout has none).
+    std::array<engine::ui::Button*, 4> hudButtons() const;
+    /// The button sound, when sound is on.
+    void buttonSound() const;
 
     // The steps of init, in their order.
     /// The HUD layout, the level-up button and the coin label.

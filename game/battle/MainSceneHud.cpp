@@ -30,9 +30,6 @@ using namespace engine;
 
 namespace {
 
-void buttonSound(bool soundOn) {
-    if (soundOn) AudioEngine::shared().playEffect("sound/button.mp3");
-}
 // A ring from "jiaqiangBar.png" at the centre of `button`, sweeping the other way round.
 ProgressTimer* ringOn(ui::Button* button) {
     Sprite* picture = Sprite::create("jiaqiangBar.png");
@@ -128,7 +125,7 @@ void MainScene::onTouchEnded(Touch*, Event*) {
 
 void MainScene::buttonShengjiCallback(Ref*, TouchType type) {
     if (type != TouchType::Ended) return;
-    buttonSound(soundOn);
+    buttonSound();
     setSetting(IntSetting::money, money);
     SceneFlow::battleLevelUp();
 }
@@ -138,7 +135,7 @@ void MainScene::buttonjiaqiangCallback(Ref*, TouchType type) {
     if (type != TouchType::Ended) return;
     const MainRoleCharacter* character = MainRoleRoster::character(bearIndex);
     if (!rageBar || rageBar->getPercentage() != 0 || holdsFire() || !mainRole || !character) {
-        buttonSound(soundOn);
+        buttonSound();
         return;
     }
     if (soundOn) AudioEngine::shared().playEffect(character->rageSound);
@@ -148,7 +145,7 @@ void MainScene::buttonjiaqiangCallback(Ref*, TouchType type) {
 
 void MainScene::buttonhudunCallback(Ref*, TouchType type) {
     if (type != TouchType::Ended) return;
-    buttonSound(soundOn);
+    buttonSound();
     UseHundun();
 }
 
@@ -163,7 +160,7 @@ void MainScene::UseHundun() {
 
 void MainScene::buttondazhaoCallback(Ref*, TouchType type) {
     if (type != TouchType::Ended) return;
-    buttonSound(soundOn);
+    buttonSound();
     if (bombActive) return;
     int owned = getSetting(IntSetting::daZhaoNum);
     if (owned <= 0) return;
@@ -326,7 +323,15 @@ void MainScene::setLabelLife() {
 }
 
 void MainScene::setAllButtonEnable(bool enable) {
-    for (ui::Button* button : {buttonShengji, buttonJiaqiang, buttonDazhao, buttonHudun}) {
+    for (ui::Button* button : hudButtons()) {
         if (button) button->setTouchEnabled(enable);
     }
+}
+
+std::array<ui::Button*, 4> MainScene::hudButtons() const {
+    return {buttonShengji, buttonJiaqiang, buttonDazhao, buttonHudun};
+}
+
+void MainScene::buttonSound() const {
+    if (soundOn) AudioEngine::shared().playEffect("sound/button.mp3");
 }
