@@ -22,6 +22,8 @@ public:
     /// Back to the real clock (the date and the steady clock).
     static void clearFixed();
     static bool isFixed();
+    /// The days of `month` (1-12) in `year`, leap years counted.
+    static int daysInMonth(int year, int month);
 
     /// Microseconds on a steady clock from an arbitrary start: only differences mean anything.
     /// Never feeds game logic.

@@ -30,6 +30,12 @@ std::tm GameClock::localNow() {
     return out;
 }
 
+int GameClock::daysInMonth(int year, int month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 void GameClock::setFixedDate(int year, int month, int day) {
     std::tm tm{};
     tm.tm_year = year - 1900;

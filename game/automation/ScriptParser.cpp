@@ -3,6 +3,7 @@
 
 #include "app/SettingsKeys.h"
 #include "base/FloatChars.h"
+#include "base/GameClock.h"
 #include "battle/MainScene.h"
 #include "enemies/EnemyRoster.h"
 #include "field/pickups/Prop.h"
@@ -137,12 +138,6 @@ bool validSettingsKey(const std::string& key) {
     return true;
 }
 
-int daysIn(int year, int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 // Reads the words after the command into `step`; false with `error` (no file or line).
 bool readArguments(const CommandShape& shape, const std::vector<std::string>& w, ScriptStep& step, std::string& error) {
     auto coords = [&](size_t first, float& x, float& y) {
@@ -197,7 +192,7 @@ bool readArguments(const CommandShape& shape, const std::vector<std::string>& w,
             error = "\"" + w[1] + "\" is not a year (1970 to 9999)";
         else if (!wholeNumber(w[2], 1, 12, m))
             error = "\"" + w[2] + "\" is not a month (1 to 12)";
-        else if (!wholeNumber(w[3], 1, daysIn(int(y), int(m)), d))
+        else if (!wholeNumber(w[3], 1, engine::GameClock::daysInMonth(int(y), int(m)), d))
             error = "\"" + w[3] + "\" is not a day of that month";
         else {
             step.year = int(y);

@@ -33,15 +33,17 @@ AutoplaySession* AutoplaySession::current() {
 }
 
 void AutoplaySession::installDump() {
-    DumpRegistry::addBattleFields([](const engine::Node&, DumpValue& out) {
-        AutoplaySession* session = current();
-        if (!session || session->stopped_) return;
-        DumpValue section = DumpValue::object();
-        session->player_.dumpFields(section);
-        section.set("livesLost", DumpValue::integer(session->livesLost_));
-        section.set("battleFrames", DumpValue::integer(static_cast<long long>(session->battleFrames_)));
-        out.set("autoplay", std::move(section));
-    });
+    DumpRegistry::addBattleFields(
+        [](const engine::Node&, DumpValue& out) {
+            AutoplaySession* session = current();
+            if (!session || session->stopped_) return;
+            DumpValue section = DumpValue::object();
+            session->player_.dumpFields(section);
+            section.set("livesLost", DumpValue::integer(session->livesLost_));
+            section.set("battleFrames", DumpValue::integer(static_cast<long long>(session->battleFrames_)));
+            out.set("autoplay", std::move(section));
+        },
+        "autoplay");
 }
 
 void AutoplaySession::prepare() {

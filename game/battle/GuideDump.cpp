@@ -44,5 +44,5 @@ void writeGuide(const engine::Node& node, DumpValue& out) {
 } // namespace
 
 void GuideDump::install() {
-    DumpRegistry::addBattleFields(writeGuide);
+    DumpRegistry::addBattleFields(writeGuide, "guide");
 }

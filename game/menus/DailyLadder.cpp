@@ -17,33 +17,15 @@ constexpr std::array<DailyLadder::Reward, DailyLadder::kDays> kRewards{{
     {IntSetting::life, 3},
 }};
 
-bool isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 } // namespace
 
 bool DailyLadder::Date::operator<(const Date& other) const {
     return std::tie(year, month, day) < std::tie(other.year, other.month, other.day);
 }
 
-int DailyLadder::daysInMonth(int year, int month) {
-    switch (month) {
-    case 2:
-        return isLeapYear(year) ? 29 : 28;
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-        return 30;
-    default:
-        return 31;
-    }
-}
-
 DailyLadder::Date DailyLadder::dayBefore(const Date& date) {
     if (date.day > 1) return {date.year, date.month, date.day - 1};
-    if (date.month > 1) return {date.year, date.month - 1, daysInMonth(date.year, date.month - 1)};
+    if (date.month > 1) return {date.year, date.month - 1, engine::GameClock::daysInMonth(date.year, date.month - 1)};
     return {date.year - 1, 12, 31};
 }
 

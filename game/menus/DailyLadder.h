@@ -32,7 +32,6 @@ public:
     static Check check(const Date& lastTaken, const Date& today);
     /// The calendar day before `date` (leap years counted).
     static Date dayBefore(const Date& date);
-    static int daysInMonth(int year, int month);
 
     /// The rung taken next after `continueDays` rungs in a row: 1..7, and 7 again after the seventh.
     static int nextRung(int continueDays);

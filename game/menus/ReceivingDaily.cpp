@@ -107,7 +107,7 @@ void ReceivingDaily::getCallback() {
     // open, to the day of the last taking or before it, nothing is granted (one reward a day).
     DailyLadder::Date today = DailyLadder::today();
     DailyLadder::Date last = DailyLadder::lastTaken();
-    if (!last.isSet() || last < today) {
+    if (DailyLadder::check(last, today).offer) {
         if (SeclectPassScene* map = map_.get())
             map->onGetPerAward(dayIndex_);
         else
