@@ -249,16 +249,7 @@ DumpValue buttonField(const engine::ui::Button* button, const std::unordered_set
 // The actor lists in declaration order, by the names the code uses.
 void addLists(const MainScene& scene, DumpValue& out) {
     DumpValue lists = DumpValue::object();
-    lists.set("enemyList", actorList(scene.enemyList));
-    lists.set("enemyBulletList", actorList(scene.enemyBulletList));
-    lists.set("enemyLaserBulletList", actorList(scene.enemyLaserBulletList));
-    lists.set("roleBulletList", actorList(scene.roleBulletList));
-    lists.set("spinBulletList", actorList(scene.spinBulletList));
-    lists.set("roleLaserList", actorList(scene.roleLaserList));
-    lists.set("propList", actorList(scene.propList));
-    lists.set("laserList", actorList(scene.laserList));
-    lists.set("airdropList", actorList(scene.airdropList));
-    lists.set("upMissileList", actorList(scene.upMissileList));
+    scene.forEachList([&](const char* name, const auto& list) { lists.set(name, actorList(list)); });
     out.set("lists", std::move(lists));
 }
 

@@ -38,4 +38,18 @@ public:
     ActorList<Airdrop> airdropList;
     /// Falling missiles announced by hint markers, once low enough to hit.
     ActorList<EnemyBulletUpMissile> upMissileList;
+
+    /// Calls `visit(name, list)` for each list above, in that order, by the names the code uses.
+    template <class Visit> void forEachList(Visit&& visit) const {
+        visit("enemyList", enemyList);
+        visit("enemyBulletList", enemyBulletList);
+        visit("enemyLaserBulletList", enemyLaserBulletList);
+        visit("roleBulletList", roleBulletList);
+        visit("spinBulletList", spinBulletList);
+        visit("roleLaserList", roleLaserList);
+        visit("propList", propList);
+        visit("laserList", laserList);
+        visit("airdropList", airdropList);
+        visit("upMissileList", upMissileList);
+    }
 };

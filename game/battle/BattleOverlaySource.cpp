@@ -37,17 +37,7 @@ template <class T> RectGroup boxes(const char* name, Color4B color, const ActorL
 }
 
 void countLists(const MainScene& scene, std::vector<Count>& out) {
-    auto add = [&](const char* name, size_t size) { out.push_back({name, static_cast<long long>(size)}); };
-    add("enemyList", scene.enemyList.size());
-    add("enemyBulletList", scene.enemyBulletList.size());
-    add("enemyLaserBulletList", scene.enemyLaserBulletList.size());
-    add("roleBulletList", scene.roleBulletList.size());
-    add("spinBulletList", scene.spinBulletList.size());
-    add("roleLaserList", scene.roleLaserList.size());
-    add("propList", scene.propList.size());
-    add("laserList", scene.laserList.size());
-    add("airdropList", scene.airdropList.size());
-    add("upMissileList", scene.upMissileList.size());
+    scene.forEachList([&](const char* name, const auto& list) { out.push_back({name, static_cast<long long>(list.size())}); });
 }
 
 // In the battle's own space.
