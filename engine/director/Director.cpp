@@ -163,10 +163,14 @@ void Director::resume() {
     changed_ = true;
 }
 
+bool Director::observeAndIntercept(InputKind kind, Vec2 location, KeyCode code) {
+    if (inputObserver_) inputObserver_(kind, location, code);
+    return inputInterceptor_ && inputInterceptor_(kind, location, code);
+}
+
 void Director::touchBegan(Vec2 location) {
     changed_ = true;
-    if (inputObserver_) inputObserver_(InputKind::TouchBegan, location, KeyCode::None);
-    if (inputInterceptor_ && inputInterceptor_(InputKind::TouchBegan, location, KeyCode::None)) return;
+    if (observeAndIntercept(InputKind::TouchBegan, location, KeyCode::None)) return;
     inputDevice_ = InputDevice::Touch;
     if (!running_ || isInTransition()) return;
     events_.touchBegan(running_.get(), location);
@@ -174,16 +178,14 @@ void Director::touchBegan(Vec2 location) {
 
 void Director::touchMoved(Vec2 location) {
     changed_ = true;
-    if (inputObserver_) inputObserver_(InputKind::TouchMoved, location, KeyCode::None);
-    if (inputInterceptor_ && inputInterceptor_(InputKind::TouchMoved, location, KeyCode::None)) return;
+    if (observeAndIntercept(InputKind::TouchMoved, location, KeyCode::None)) return;
     if (isInTransition()) return;
     events_.touchMoved(location);
 }
 
 void Director::touchEnded(Vec2 location) {
     changed_ = true;
-    if (inputObserver_) inputObserver_(InputKind::TouchEnded, location, KeyCode::None);
-    if (inputInterceptor_ && inputInterceptor_(InputKind::TouchEnded, location, KeyCode::None)) return;
+    if (observeAndIntercept(InputKind::TouchEnded, location, KeyCode::None)) return;
     if (isInTransition()) {
         events_.touchCancelled();
         return;
@@ -193,16 +195,14 @@ void Director::touchEnded(Vec2 location) {
 
 void Director::touchCancelled() {
     changed_ = true;
-    if (inputObserver_) inputObserver_(InputKind::TouchCancelled, Vec2{}, KeyCode::None);
-    if (inputInterceptor_ && inputInterceptor_(InputKind::TouchCancelled, Vec2{}, KeyCode::None)) return;
+    if (observeAndIntercept(InputKind::TouchCancelled, Vec2{}, KeyCode::None)) return;
     events_.touchCancelled();
 }
 
 void Director::keyPressed(KeyCode code) {
     changed_ = true;
     if (overlay_.keyPressed(code)) return;
-    if (inputObserver_) inputObserver_(InputKind::KeyPressed, Vec2{}, code);
-    if (inputInterceptor_ && inputInterceptor_(InputKind::KeyPressed, Vec2{}, code)) return;
+    if (observeAndIntercept(InputKind::KeyPressed, Vec2{}, code)) return;
     inputDevice_ = isPadKey(code) ? InputDevice::Pad : InputDevice::Keyboard;
     if (!running_ || isInTransition()) return;
     KeyCode meaning = keyMeaning(code);
@@ -212,8 +212,7 @@ void Director::keyPressed(KeyCode code) {
 void Director::keyReleased(KeyCode code) {
     changed_ = true;
     if (DevOverlay::isOverlayKey(code)) return;
-    if (inputObserver_) inputObserver_(InputKind::KeyReleased, Vec2{}, code);
-    if (inputInterceptor_ && inputInterceptor_(InputKind::KeyReleased, Vec2{}, code)) return;
+    if (observeAndIntercept(InputKind::KeyReleased, Vec2{}, code)) return;
     if (!running_ || isInTransition()) return;
     KeyCode meaning = keyMeaning(code);
     if (!events_.keyReleased(running_.get(), meaning) && unhandledKey_) unhandledKey_(running_.get(), meaning, false);

@@ -148,6 +148,8 @@ public:
     void reset();
 
 private:
+    /// Shows an input event to the observer, then to the interceptor: true when it takes it.
+    bool observeAndIntercept(InputKind kind, Vec2 location, KeyCode code);
     Director() = default;
     ~Director();
     void setNextScene();
