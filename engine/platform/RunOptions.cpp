@@ -211,19 +211,20 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
         error = "--spawn needs --level and --character";
         return std::nullopt;
     }
-    if (o.boss != 0 && o.level == 0) {
+    if ((o.boss != 0 || o.practiceBoss) && o.level == 0) {
         error = "--boss needs --level and --character";
         return std::nullopt;
     }
-    if ((o.step >= 0 || o.practiceBoss) && o.level == 0) {
-        error = std::string(o.practiceBoss ? "--boss" : "--step") + " needs --level and --character";
+    if (o.step >= 0 && o.level == 0) {
+        error = "--step needs --level and --character";
         return std::nullopt;
     }
     if (o.step >= 0 && o.practiceBoss) {
         error = "--step and --boss (practice from the boss) do not go together";
         return std::nullopt;
     }
-    if ((o.step >= 0 || o.practiceBoss) && (o.boss != 0 || !o.spawn.empty() || o.coinStage)) {
+    const bool practice = o.step >= 0 || o.practiceBoss;
+    if (practice && (o.boss != 0 || !o.spawn.empty() || o.coinStage)) {
         error = "practice (--step, --boss) cannot be combined with --boss N, --spawn or --coin-stage";
         return std::nullopt;
     }
