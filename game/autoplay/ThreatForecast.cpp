@@ -2,11 +2,16 @@
 
 #include "armature/AnimationData.h"
 #include "armature/ArmatureAnimation.h"
+#include "cache/TextureCache.h"
 #include "battle/MainScene.h"
+#include "enemies/EnemyShot.h"
 #include "enemies/bosses/Boss_Armature2.h"
+#include "enemies/projectiles/EnemyBulletKinds.h"
 #include "enemies/projectiles/EnemyBulletBossMissile.h"
+#include "enemies/projectiles/EnemyBulletUpMissile.h"
 #include "enemies/projectiles/HintMissile.h"
 #include "field/hazards/Airdrop.h"
+#include "render/Texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +31,6 @@ Rect column(float x, float halfWidth, float bottom = -100, float top = 900) {
     return Rect(x - halfWidth, bottom, 2 * halfWidth, top - bottom);
 }
 
-// What a falling missile is as wide as once launched (the small one is 52 wide, the big one more).
-constexpr float kMissileLineHalfWidth = 45;
 // Half the side of a boss missile's burst around its target (an explosion drawn three times over).
 constexpr float kBossMissileBlastHalf = 100;
 constexpr float kBeamHalfWidth = 12;
@@ -35,6 +38,8 @@ constexpr float kBeamHalfWidth = 12;
 constexpr int kWarned = 10;
 constexpr float kMaxAcceleration = 1.5f;
 constexpr int kCurveFrames = 20;
+// How far ahead a drifting laser's beam is followed (a loop of its firing movement and a half).
+constexpr int kLaserLookAhead = 140;
 
 } // namespace
 
@@ -59,6 +64,8 @@ Vec2 ThreatForecast::seenVelocity(Node* node, const Rect& box, Vec2 own, Vec2& a
 void ThreatForecast::add(Node* node, const Rect& box, Vec2 own, Kind kind, int from, int until) {
     Vec2 acceleration;
     Vec2 velocity = node ? seenVelocity(node, box, own, acceleration) : own;
+    // An enemy flies eased moves: one speeding up now slows down again before long.
+    if (kind == Kind::Enemy) acceleration = {0, 0};
     if (from <= until) threats_.push_back({box, velocity, acceleration, kind, from, until});
 }
 
@@ -70,20 +77,20 @@ int ThreatForecast::age(Node* node) {
 
 namespace {
 
-// The frames from now (1..kHorizon) in which the current movement of `animation` holds a window
+// The frames from now (1..limit) in which the current movement of `animation` holds a window
 // that its frame event `on` opens and `off` shuts, open now or not; a frame either side is added
 // (the test may come before or after the event in a frame).
 std::vector<std::pair<int, int>> windows(const engine::ArmatureAnimation& animation, const char* on, const char* off,
-                                         bool openNow) {
+                                         bool openNow, int limit = ThreatForecast::kHorizon) {
     std::vector<std::pair<int, int>> out;
     const engine::MovementData* movement = animation.getAnimationData().getMovement(animation.getCurrentMovementID());
     if (!movement) {
-        if (openNow) out.emplace_back(1, ThreatForecast::kHorizon);
+        if (openNow) out.emplace_back(1, limit);
         return out;
     }
     int opened = openNow ? 1 : 0;
     const int now = animation.getCurrentFrameIndex();
-    for (int t = 1; t <= ThreatForecast::kHorizon; ++t) {
+    for (int t = 1; t <= limit; ++t) {
         int frame = now + t;
         if (frame > movement->frames) {
             if (!movement->loop) break;
@@ -98,7 +105,7 @@ std::vector<std::pair<int, int>> windows(const engine::ArmatureAnimation& animat
             }
         }
     }
-    if (opened) out.emplace_back(std::max(1, opened - 1), ThreatForecast::kHorizon);
+    if (opened) out.emplace_back(std::max(1, opened - 1), limit);
     return out;
 }
 
@@ -117,12 +124,32 @@ void ThreatForecast::addLaser(Laser& laser) {
     int turns = kHorizon + 1;
     if (step > 0) turns = int(std::ceil((Laser::kRightEdge - x) / step));
     if (step < 0) turns = int(std::ceil((Laser::kLeftEdge - x) / step));
-    for (auto [from, until] : windows(*laser.animation, "canCollision", "notCollision", laser.collisionOn)) {
+    for (auto [from, until] : windows(*laser.animation, "canCollision", "notCollision", laser.collisionOn, kLaserLookAhead)) {
+        if (from > kHorizon) break;
         // Each stretch of the drift a threat of its own: up to the turn, and back from it.
-        if (from <= turns) threats_.push_back({beam, {step, 0}, {0, 0}, Kind::Laser, from, std::min(until, turns)});
-        if (until > turns) {
+        if (from <= turns)
+            threats_.push_back({beam, {step, 0}, {0, 0}, Kind::Laser, from, std::min({until, turns, kHorizon})});
+        if (until > turns && turns < kHorizon) {
             Rect back = beam.movedBy({2 * step * float(turns), 0});
-            threats_.push_back({back, {-step, 0}, {0, 0}, Kind::Laser, std::max(from, turns), until});
+            threats_.push_back({back, {-step, 0}, {0, 0}, Kind::Laser, std::max(from, turns), std::min(until, kHorizon)});
+        }
+        // A beam on past the look-ahead cannot be crossed until it goes off: the last frame keeps
+        // clear of all it sweeps till then (a character ahead of it runs out of room).
+        if (until > kHorizon) {
+            float low = x, high = x, at = x, drift = step;
+            for (int t = 1; t <= until; ++t) {
+                at += drift;
+                if (at > Laser::kRightEdge || at < Laser::kLeftEdge) {
+                    at = std::clamp(at, Laser::kLeftEdge, Laser::kRightEdge);
+                    drift = -drift;
+                }
+                if (t < std::max(from, kHorizon)) continue;
+                bool first = t == std::max(from, kHorizon);
+                low = first ? at : std::min(low, at);
+                high = first ? at : std::max(high, at);
+            }
+            Rect swept(beam.getMinX() + low - x, beam.getMinY(), beam.size.width + high - low, beam.size.height);
+            threats_.push_back({swept, {0, 0}, {0, 0}, Kind::Laser, kHorizon, kHorizon});
         }
     }
 }
@@ -148,7 +175,7 @@ void ThreatForecast::addHint(HintMissile& hint) {
         animation ? animation->getAnimationData().getMovement(animation->getCurrentMovementID()) : nullptr;
     int launch = movement ? std::max(1, movement->frames - animation->getCurrentFrameIndex()) : std::max(1, kWarned - age(&hint));
     Vec2 velocity = EnemyBullet::velocityAlong(0, hint.missileSpeed);
-    Rect missile = column(hint.missilePosition.x, kMissileLineHalfWidth, hint.missilePosition.y, hint.missilePosition.y + 200);
+    Rect missile = EnemyBulletUpMissile::hitBoxAt(hint.missilePosition, hint.kind != 0);
     // Placed where it would be now had it left `launch` frames ago: it is there on that frame.
     add(nullptr, missile.movedBy(velocity * -float(launch)), velocity, Kind::MissileLine, launch);
 }
@@ -163,6 +190,44 @@ void ThreatForecast::addBossMissile(EnemyBulletBossMissile& drop) {
     Rect blast(float(drop.targetX) - kBossMissileBlastHalf, float(drop.targetY) - kBossMissileBlastHalf,
                2 * kBossMissileBlastHalf, 2 * kBossMissileBlastHalf);
     threats_.push_back({blast, {0, 0}, {0, 0}, Kind::BossMissile, std::max(1, bursts - 1), bursts + 1});
+}
+
+void ThreatForecast::addBeam(Boss_Armature2& boss) {
+    const Vec2 muzzle = boss.convertToWorldSpaceAR({14, -30});
+    const int start = boss.framesUntilBeam(); // the frame of its next growth
+    const int length = start > 0 ? 0 : boss.laserLength;
+    const int until = start + (Boss_Armature2::kBeamFull - length) / Boss_Armature2::kBeamGrowth + 1;
+    // Its tip, a growth ahead (the test may come before the growth in a frame), moves down a
+    // growth a frame from `start`; its top stays at the muzzle or above until the beam is full.
+    const float growth = float(Boss_Armature2::kBeamGrowth);
+    const float tip = muzzle.y - float(length) + growth * float(start - 1);
+    const float top = muzzle.y + growth * float(until);
+    // The boss darts about as it fires, a dart faster than a finger and its rests at random: the
+    // beam can be under any place its wandering takes the muzzle to.
+    const float offset = muzzle.x - boss.getPositionX();
+    Rect beam = column(float(Boss_Armature2::kWanderLeft) + offset, kBeamHalfWidth, tip, top)
+                    .unionWithRect(column(float(Boss_Armature2::kWanderRight) + offset, kBeamHalfWidth, tip, top));
+    add(nullptr, beam, {0, -growth}, Kind::Beam, std::max(1, start), until);
+}
+
+void ThreatForecast::addWings(Boss_Armature& boss) {
+    // The turret's chevrons come at a steady beat, each wider than the last: too dense to slip
+    // through, so the ones still to come are kept clear of as well as those in flight.
+    std::vector<std::pair<int, int>> coming = boss.comingWings(kHorizon);
+    if (coming.empty()) return;
+    const EnemyBulletKind& kind = EnemyBullet8::row();
+    engine::Texture* picture = engine::TextureCache::shared().addImage(kind.picture);
+    if (!picture) return;
+    const engine::Size size = picture->getContentSize();
+    const Vec2 velocity = EnemyBullet::velocityAlong(boss.getRotation(), EnemyShot::kWingSpeed);
+    for (auto [frame, wings] : coming) {
+        for (Vec2 point : EnemyShot::wingPoints(wings)) {
+            Vec2 at = boss.convertToWorldSpaceAR(point);
+            Rect bullet(at.x - size.width * kind.look.anchor.x, at.y - size.height * kind.look.anchor.y, size.width, size.height);
+            // Placed where it would be now had it been fired `frame` frames ago.
+            add(nullptr, bullet.movedBy(velocity * -float(frame)), velocity, Kind::Bullet, frame);
+        }
+    }
 }
 
 Rect ThreatForecast::boxAt(const Threat& threat, int frames) {
@@ -207,6 +272,7 @@ void ThreatForecast::observe(MainScene& scene) {
         if (enemy->state == ENEMY_DEAD) continue;
         add(enemy, enemy->getMyBoundingBox(), {0, 0}, Kind::Enemy);
     }
+    if (auto* boss = dynamic_cast<Boss_Armature*>(scene.boss.get()); boss && boss->state != ENEMY_DEAD) addWings(*boss);
     for (Laser* laser : scene.laserList) addLaser(*laser);
     for (Airdrop* drop : scene.airdropList) addAirdrop(*drop);
     // What is on the field but in no list: the guide lines of missiles to come, missiles not yet
@@ -222,15 +288,8 @@ void ThreatForecast::observe(MainScene& scene) {
             if (drop->dropping) addBossMissile(*drop);
         }
     }
-    // Boss 2's beam, and the column under its muzzle while the beam charges.
-    if (Boss_Armature2* boss = beamingBoss(scene)) {
-        Vec2 muzzle = boss->convertToWorldSpaceAR({14, -30});
-        // The beam as drawn lags a frame behind the muzzle: the column covers both.
-        Rect beam = column(muzzle.x, kBeamHalfWidth, -100, muzzle.y);
-        Rect drawn = boss->laserRect();
-        if (drawn.size.width > 0) beam = beam.unionWithRect(column(drawn.getMidX(), kBeamHalfWidth, -100, muzzle.y));
-        add(nullptr, beam, {0, 0}, Kind::Beam, boss->beam.get() ? 1 : std::max(1, kWarned - age(boss)));
-    }
+    // Boss 2's beam: it grows down from the muzzle from the end of the charge to its full length.
+    if (Boss_Armature2* boss = beamingBoss(scene); boss && boss->framesUntilBeam() >= 0) addBeam(*boss);
     seen_.swap(seenNow_);
     for (auto* held : {&warned_, &firstSeen_})
         for (auto it = held->begin(); it != held->end();) it = it->second.first.get() ? std::next(it) : held->erase(it);

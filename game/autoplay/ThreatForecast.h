@@ -4,8 +4,10 @@
 // as a box that moves on at the velocity it was seen moving (its own velocity the first time it is
 // seen), bending as it was seen bending for a third of a second; what a warning or an animation
 // times (a laser from its warning and while its beam is on, an airdrop's blast window, a boss
-// missile's burst) hurts only over the frames it can. `firstHit` says when the character's outline
-// following a path would first touch one of them.
+// missile's burst, boss 2's beam while it grows) hurts only over the frames it can. Two things
+// are read further ahead, as a player learns them: a drifting laser still on at the end of the
+// look-ahead (it cannot be crossed until it goes off) and the chevrons still to come of a boss's
+// turret. `firstHit` says when the character's outline following a path would first touch one.
 #pragma once
 
 #include "base/Rect.h"
@@ -18,6 +20,7 @@
 #include <vector>
 
 class Airdrop;
+class Boss_Armature;
 class Boss_Armature2;
 class EnemyBulletBossMissile;
 class HintMissile;
@@ -99,5 +102,9 @@ private:
     void addLaser(Laser& laser);
     void addHint(HintMissile& hint);
     void addBossMissile(EnemyBulletBossMissile& drop);
+    /// Boss 2's beam while it charges or grows, under the muzzle.
+    void addBeam(Boss_Armature2& boss);
+    /// A boss's chevrons still to come in the routine it runs.
+    void addWings(Boss_Armature& boss);
     uint64_t frame_ = 0;
 };

@@ -61,19 +61,20 @@ Node* EnemyShot::launch(MainScene* scene, EnemyProjectile kind, const Vec2& at, 
     return kProjectiles[size_t(kind)].launch(scene, at, angle, speed, sway, picture, shadowDrop);
 }
 
-void EnemyShot::launchWings(MainScene* scene, const Node& from, int wingCount, float angle) {
-    auto fire = [&](float x, float y) {
-        launch(scene, EnemyProjectile::Bullet8, from.convertToWorldSpaceAR({x, y}), angle, -15, 0, nullptr, 0);
-    };
+std::vector<Vec2> EnemyShot::wingPoints(int wingCount) {
+    std::vector<Vec2> points;
     for (int i = 0; i < wingCount; i += 2) {
         float fi = float(i);
-        fire(15 * fi, 10 * fi - 50);
-        fire(-15 * fi, 10 * fi - 50);
-        fire(15 * fi, 10 * fi - 30);
-        fire(-15 * fi, 10 * fi - 30);
+        points.insert(points.end(),
+                      {{15 * fi, 10 * fi - 50}, {-15 * fi, 10 * fi - 50}, {15 * fi, 10 * fi - 30}, {-15 * fi, 10 * fi - 30}});
     }
-    fire(0, -50);
-    fire(0, -30);
+    points.insert(points.end(), {{0, -50}, {0, -30}});
+    return points;
+}
+
+void EnemyShot::launchWings(MainScene* scene, const Node& from, int wingCount, float angle) {
+    for (Vec2 point : wingPoints(wingCount))
+        launch(scene, EnemyProjectile::Bullet8, from.convertToWorldSpaceAR(point), angle, kWingSpeed, 0, nullptr, 0);
 }
 
 const char* EnemyShot::name(EnemyProjectile kind) {

@@ -5,6 +5,8 @@
 
 #include "base/Vec2.h"
 
+#include <vector>
+
 class MainScene;
 
 namespace engine {
@@ -55,6 +57,10 @@ struct EnemyShot {
     /// The turret's widening chevron of EnemyBullet8 at speed -15 along `angle`, from points of
     /// `from`'s own space: `wingCount` rows of wings (every second one), then the nose pair.
     static void launchWings(MainScene* scene, const engine::Node& from, int wingCount, float angle);
+    /// The points of `from`'s own space a chevron of `wingCount` starts from.
+    static std::vector<engine::Vec2> wingPoints(int wingCount);
+    /// The wings' speed along their angle.
+    static constexpr float kWingSpeed = -15;
     /// The class name of `kind` ("EnemyBullet8").
     static const char* name(EnemyProjectile kind);
 };

@@ -290,6 +290,21 @@ void Boss_Armature::routineTick(float) {
     if (burstTick > a.end) endRoutine();
 }
 
+std::vector<std::pair<int, int>> Boss_Armature::comingWings(int frames) const {
+    std::vector<std::pair<int, int>> out;
+    if (routine == 0 || !isScheduled(&Boss_Armature::routineTick)) return out;
+    const BossRoutine& r = kind_->routines[size_t(routine - 1)];
+    if (r.kind != BossRoutineKind::Wings) return out;
+    const EnemyAttack& a = r.ticks;
+    int wings = wingCount;
+    for (int t = 1; t <= frames; ++t) {
+        int tick = burstTick + t;
+        if (tick > a.end) break;
+        if (tick >= a.first && tick <= a.last && (tick - a.first) % a.period == 0) out.emplace_back(t, wings++);
+    }
+    return out;
+}
+
 void Boss_Armature::endRoutine() {
     bool wander = kind_->routines[size_t(routine - 1)].ticks.resume;
     routine = 0;

@@ -8,6 +8,8 @@
 #include "enemies/bosses/BossKinds.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class Boss_Armature : public Enemy_BossArmature {
 public:
@@ -37,6 +39,9 @@ public:
     void startRoutine(int number);
     /// One tick of the running routine.
     void routineTick(float dt);
+    /// The chevrons the running routine fires within `frames` frames, if it is the turret's
+    /// wings: for each the frame from now it fires on and its wing count.
+    std::vector<std::pair<int, int>> comingWings(int frames) const;
     const BossKind& kind() const { return *kind_; }
     const char* className() const override { return kind_->name; }
     /// The hit points one bar layer stands for that are still left, layer 1 (bottom) to 4.

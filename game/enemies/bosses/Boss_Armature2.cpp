@@ -26,7 +26,6 @@ using namespace engine;
 namespace {
 
 constexpr int kBeamWidth = 15;
-constexpr int kBeamFull = 800;
 
 /// One hint missile of a wave: x, delay in seconds, speed, big.
 struct WaveMissile {
@@ -77,7 +76,7 @@ void Boss_Armature2::startAttack() {
 }
 
 void Boss_Armature2::callFunCallback() {
-    float x = float(100 + engine::Random::next() % 280);
+    float x = float(kWanderLeft + int(engine::Random::next() % unsigned(kWanderRight - kWanderLeft + 1)));
     float y = float(400 + engine::Random::next() % 200);
     float rest = float(engine::Random::next() % 2);
     runWandering(Sequence::create(MoveTo::create(wanderTime, {x, y}), DelayTime::create(rest),
@@ -134,6 +133,13 @@ Rect Boss_Armature2::laserRect() const {
     return ray ? ray->getBoundingBox() : Rect();
 }
 
+int Boss_Armature2::framesUntilBeam() const {
+    if (isScheduled(&Boss_Armature2::updateLaser)) return 0;
+    // The charge ends on the frame its counter passes the interval.
+    if (isScheduled(&Boss_Armature2::attack2)) return std::max(1, attackInterval + 1 - attackCounter);
+    return -1;
+}
+
 void Boss_Armature2::updateLaser(float) {
     Sprite* ray = beam.get();
     if (!ray) {
@@ -141,10 +147,10 @@ void Boss_Armature2::updateLaser(float) {
         return;
     }
     int old = laserLength;
-    laserLength += 20;
+    laserLength += kBeamGrowth;
     if (laserLength <= kBeamFull) {
         // The beam hangs from the boss's muzzle and grows downward; it hurts where it is drawn.
-        ray->setTextureRect(Rect(0, float(kBeamFull - 20 - old), kBeamWidth, float(old + 20)));
+        ray->setTextureRect(Rect(0, float(kBeamFull - kBeamGrowth - old), kBeamWidth, float(old + kBeamGrowth)));
         ray->setPosition(convertToWorldSpaceAR({14, -30}));
         if (MainRole_Armature* role = scene->mainRole) {
             Rect area = ray->getBoundingBox();

@@ -16,7 +16,8 @@ public:
     static Boss_Armature2* create(MainScene* scene, int x, int arrivalKind);
 
     void startAttack() override;
-    /// Boss 2's wandering: to (100 … 379, 400 … 599) over wanderTime, a rest, and again.
+    /// Boss 2's wandering: to (kWanderLeft … kWanderRight, 400 … 599) over wanderTime, a rest of
+    /// 0 or 1 s, and again.
     void callFunCallback();
     void callBack() override { callFunCallback(); }
     /// Step 1: the fan volleys, then the first laser.
@@ -40,6 +41,13 @@ public:
     static void saveTutorialEnd();
     /// The beam's hit area in the scene (empty without a beam).
     engine::Rect laserRect() const;
+    /// Frames until the charging laser's beam first grows (0 while it grows; -1 with no laser
+    /// charging or beam growing: a fading beam hurts no more).
+    int framesUntilBeam() const;
+    /// Points the beam grows a frame, and its full length (then it fades, harmless).
+    static constexpr int kBeamGrowth = 20, kBeamFull = 800;
+    /// Where its wandering takes it across: x from kWanderLeft to kWanderRight.
+    static constexpr int kWanderLeft = 100, kWanderRight = 379;
     /// What runs now ("clock", "laser", "beam", "waiting", "missiles", "spray", or "").
     std::string currentStep() const;
 

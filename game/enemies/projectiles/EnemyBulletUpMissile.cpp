@@ -7,12 +7,16 @@
 #include "actions/Animate.h"
 #include "base/Create.h"
 #include "cache/AnimationCache.h"
+#include "cache/TextureCache.h"
+#include "render/Texture.h"
 
 using namespace engine;
 
 namespace {
 constexpr float kArmCheckSeconds = 0.1f;
 constexpr float kFloor = -90;
+constexpr const char* kPicture = "EnemyBulletUpMissile.png";
+constexpr Size kSmallSize{52, 85};
 
 Sprite* animatedPart(Node* parent, const char* picture, const char* animation, const Vec2& position, int z) {
     Sprite* part = Sprite::create(picture);
@@ -35,7 +39,7 @@ EnemyBulletUpMissile* EnemyBulletUpMissile::create(MainScene* scene, const Vec2&
 }
 
 bool EnemyBulletUpMissile::initMissile() {
-    if (!initBullet("EnemyBulletUpMissile.png", {0.5f, 0.0f}, Placement::Unlisted)) return false;
+    if (!initBullet(kPicture, {0.5f, 0.0f}, Placement::Unlisted)) return false;
     Sprite* head = animatedPart(this, "zhadanguang01.png", "missileHeadAnimation", {50, 84}, 0);
     tailSprite = animatedPart(this, "daoDanTail_01.png", "daoDanTailAnimation", {52, 200}, 10);
     if (small == 1) {
@@ -44,10 +48,19 @@ bool EnemyBulletUpMissile::initMissile() {
             head->setScale(0.8f);
             head->setPosition(50, 54);
         }
-        setContentSize({52, 85});
+        setContentSize(kSmallSize);
     }
     schedule(&EnemyBulletUpMissile::checkLowEnough, kArmCheckSeconds);
     return true;
+}
+
+Rect EnemyBulletUpMissile::hitBoxAt(const Vec2& position, bool isSmall) {
+    Size size = kSmallSize;
+    if (!isSmall) {
+        Texture* picture = TextureCache::shared().addImage(kPicture);
+        size = picture ? picture->getContentSize() : Size{};
+    }
+    return Rect(position.x - size.width / 2, position.y, size.width, size.height);
 }
 
 void EnemyBulletUpMissile::checkLowEnough(float) {

@@ -20,6 +20,9 @@ public:
     static constexpr float kArmHeight = 820;
     /// Whether a missile at height `y` is low enough to hit.
     static bool isLowEnough(float y) { return y < kArmHeight; }
+    /// Where a missile at `position` can hit: the small one 52 x 85, the big one its picture's
+    /// size, over the point and centred across it.
+    static engine::Rect hitBoxAt(const engine::Vec2& position, bool small);
 
     /// position += velocity; below y −90 it leaves upMissileList and goes.
     void move(float dt) override;

@@ -6,6 +6,8 @@
 #include "autoplay/UpgradePlan.h"
 #include "enemies/bosses/Boss_Armature2.h"
 #include "enemies/projectiles/EnemyBulletBossMissile.h"
+#include "enemies/projectiles/EnemyBulletUpMissile.h"
+#include "enemies/projectiles/HintMissile.h"
 #include "game/field/BattleFixture.h"
 #include "menus/FirstScene.h"
 #include "player/Laser.h"
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
 namespace gametest {
 namespace {
@@ -128,16 +132,150 @@ TEST_F(AutoPlayerTest, TheForecastKnowsWhenADriftingLasersBeamIsOff) {
     };
     step(40 + 40); // the warning, then 40 frames of firing
     ASSERT_TRUE(laser->collisionOn);
+    laser->setPositionX(laser->driftStep > 0 ? 60 : 420); // room to drift on without turning
     std::vector<ThreatForecast::Threat> on = laserThreats();
-    ASSERT_EQ(on.size(), 1u);
+    ASSERT_FALSE(on.empty());
     EXPECT_EQ(on[0].from, 1);
     EXPECT_NEAR(on[0].until, 31, 1) << "off on frame 70 of the pass, 30 frames on";
     EXPECT_FLOAT_EQ(std::abs(on[0].velocity.x), 2);
+    for (size_t i = 1; i < on.size(); ++i) EXPECT_GE(on[i].from, 49) << "nothing more until the next pass";
     step(35);
     ASSERT_FALSE(laser->collisionOn);
     std::vector<ThreatForecast::Threat> off = laserThreats();
-    ASSERT_FALSE(off.empty());
+    ASSERT_EQ(off.size(), 2u);
     EXPECT_NEAR(off[0].from, 15, 1) << "on again on frame 1 of the next pass";
+    EXPECT_EQ(off[0].until, ThreatForecast::kHorizon);
+    // On past the look-ahead, the beam cannot be crossed until it goes off again (frame 70 of
+    // that pass, some 85 frames from now): the last frame keeps clear of all it sweeps till then.
+    const ThreatForecast::Threat& tail = off[1];
+    EXPECT_EQ(tail.from, ThreatForecast::kHorizon);
+    EXPECT_EQ(tail.until, ThreatForecast::kHorizon);
+    const float x = laser->getPositionX(), drift = float(laser->driftStep);
+    EXPECT_NEAR(tail.box.size.width, off[0].box.size.width + 2 * 36, 4) << "the beam's width and 36 frames of drift";
+    EXPECT_NEAR(drift > 0 ? tail.box.getMaxX() : tail.box.getMinX(), x + drift * 86 + (drift > 0 ? 11.5f : -11.5f), 4);
+}
+
+// Boss 5's turret fires five chevrons six frames apart, each wider than the last, too dense to
+// slip through: the forecast holds every bullet of those still to come, when and where it comes.
+TEST_F(AutoPlayerTest, TheForecastSeesTheChevronsStillToCome) {
+    MainScene* scene = battle(5, 1);
+    ASSERT_TRUE(scene && scene->mainRole);
+    scene->mainRole->invincible = true;
+    Boss_Armature* boss = scene->startBossFight(5);
+    ASSERT_TRUE(boss);
+    step(400); // down onto the field
+    boss->stopAll();
+    boss->stopAllActions();
+    boss->startRoutine(3);
+    ASSERT_EQ(boss->kind().routines[2].kind, BossRoutineKind::Wings);
+    scene->enemyBulletList.clear();
+    ThreatForecast forecast;
+    forecast.observe(*scene);
+    std::vector<ThreatForecast::Threat> coming;
+    for (const ThreatForecast::Threat& threat : forecast.threats())
+        if (threat.kind == ThreatForecast::Kind::Bullet) coming.push_back(threat);
+    int fired = 0, foreseen = 0;
+    std::set<EnemyBullet*> counted;
+    for (int frame = 1; frame <= 31; ++frame) {
+        step(1);
+        for (EnemyBullet* bullet : scene->enemyBulletList) {
+            if (!counted.insert(bullet).second) continue; // fired on an earlier frame
+            engine::Rect box = bullet->getMyBoundingBox();
+            ++fired;
+            bool seen = std::any_of(coming.begin(), coming.end(), [&](const ThreatForecast::Threat& threat) {
+                engine::Rect at = ThreatForecast::sweptBox(threat, frame);
+                return threat.from <= frame && at.containsPoint({box.getMidX(), box.getMidY()}) &&
+                       std::abs(at.size.width - box.size.width) < 0.5f;
+            });
+            foreseen += seen ? 1 : 0;
+            if (!seen) ADD_FAILURE() << "a bullet at " << box.getMidX() << ", " << box.getMidY() << " on frame " << frame;
+        }
+    }
+    EXPECT_EQ(fired, 14 + 14 + 18 + 18 + 22) << "five chevrons of 5 to 9 wings";
+    EXPECT_EQ(int(coming.size()), fired);
+    EXPECT_EQ(foreseen, fired);
+}
+
+// A missile's guide line is the missile to come: the forecast's box for it is where the missile,
+// small or big, is when it is launched.
+TEST_F(AutoPlayerTest, TheForecastSizesTheMissileAGuideLineAnnounces) {
+    MainScene* scene = battle(3, 1);
+    ASSERT_TRUE(scene && scene->mainRole);
+    scene->mainRole->invincible = true;
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind == 0 ? "big" : "small");
+        HintMissile* hint = HintMissile::create(scene, kind, {200, 1000}, -10, 0);
+        ASSERT_TRUE(hint);
+        engine::WeakPtr<HintMissile> marker(hint);
+        // Seen once its launch comes within the look-ahead.
+        ThreatForecast forecast;
+        std::optional<ThreatForecast::Threat> line;
+        for (int wait = 0; !line && wait < 100; ++wait) {
+            step(1);
+            forecast.observe(*scene);
+            for (const ThreatForecast::Threat& threat : forecast.threats())
+                if (threat.kind == ThreatForecast::Kind::MissileLine) line = threat;
+        }
+        ASSERT_TRUE(line);
+        const ThreatForecast::Threat predicted = *line;
+        EnemyBulletUpMissile* missile = nullptr;
+        int frame = 0;
+        while (!missile && frame < 200) {
+            step(1);
+            ++frame;
+            for (engine::Node* child : scene->getChildren())
+                if (auto* found = dynamic_cast<EnemyBulletUpMissile*>(child); found && found->hint.get() == marker.get()) missile = found;
+        }
+        ASSERT_TRUE(missile);
+        engine::Rect box = missile->getMyBoundingBox();
+        EXPECT_EQ(predicted.from, frame) << "launched when the marker's movement ends";
+        engine::Rect at = ThreatForecast::sweptBox(predicted, frame);
+        EXPECT_FLOAT_EQ(at.size.width, box.size.width);
+        EXPECT_FLOAT_EQ(at.getMidX(), box.getMidX());
+        EXPECT_TRUE(at.containsPoint({box.getMidX(), box.getMidY()}));
+        missile->removeFromParentAndCleanup(true);
+        if (HintMissile* left = marker.get()) left->removeSelf();
+    }
+}
+
+// Boss 2's beam hurts only as it grows, from the end of the charge, and under any place the
+// boss's darts can take its muzzle; fading, it hurts no more.
+TEST_F(AutoPlayerTest, TheForecastTimesBoss2sBeam) {
+    MainScene* scene = battle(2, 1);
+    ASSERT_TRUE(scene && scene->mainRole);
+    scene->mainRole->invincible = true;
+    auto* boss = dynamic_cast<Boss_Armature2*>(static_cast<Enemy_Armature*>(scene->startBossFight(2)));
+    ASSERT_TRUE(boss);
+    auto beams = [&] {
+        ThreatForecast forecast;
+        forecast.observe(*scene);
+        std::vector<ThreatForecast::Threat> out;
+        for (const ThreatForecast::Threat& threat : forecast.threats())
+            if (threat.kind == ThreatForecast::Kind::Beam) out.push_back(threat);
+        return out;
+    };
+    int frames = 0;
+    while (boss->currentStep() != "laser" && frames++ < 3000) step(1);
+    ASSERT_EQ(boss->currentStep(), "laser");
+    std::vector<ThreatForecast::Threat> charging = beams();
+    ASSERT_EQ(charging.size(), 1u);
+    const int start = charging[0].from;
+    EXPECT_GT(start, 1) << "nothing hurts while it charges";
+    const float muzzle = boss->convertToWorldSpaceAR({14, -30}).x;
+    EXPECT_LE(charging[0].box.getMinX(), muzzle - float(boss->getPositionX() - Boss_Armature2::kWanderLeft));
+    EXPECT_GE(charging[0].box.getMaxX(), muzzle + float(Boss_Armature2::kWanderRight - boss->getPositionX()));
+    if (start <= ThreatForecast::kHorizon) {
+        step(start - 1);
+        EXPECT_FALSE(boss->beam.get());
+        step(1);
+        EXPECT_TRUE(boss->beam.get()) << "the beam comes on the frame foreseen";
+    }
+    while (boss->currentStep() == "laser" && frames++ < 3000) step(1);
+    ASSERT_EQ(boss->currentStep(), "beam");
+    ASSERT_FALSE(beams().empty());
+    while (boss->currentStep() == "beam" && frames++ < 3000) step(1);
+    ASSERT_TRUE(boss->beam.get()) << "fading";
+    EXPECT_TRUE(beams().empty());
 }
 
 // A boss missile waits a second over its marked target, falls and bursts once: the forecast's
