@@ -4,7 +4,6 @@
 #include "armature/ArmatureAnimation.h"
 #include "cache/TextureCache.h"
 #include "battle/MainScene.h"
-#include "enemies/EnemyShot.h"
 #include "enemies/bosses/Boss_Armature2.h"
 #include "enemies/projectiles/EnemyBulletKinds.h"
 #include "enemies/projectiles/EnemyBulletBossMissile.h"
@@ -210,23 +209,24 @@ void ThreatForecast::addBeam(Boss_Armature2& boss) {
     add(nullptr, beam, {0, -growth}, Kind::Beam, std::max(1, start), until);
 }
 
-void ThreatForecast::addWings(Boss_Armature& boss) {
-    // The turret's chevrons come at a steady beat, each wider than the last: too dense to slip
-    // through, so the ones still to come are kept clear of as well as those in flight.
-    std::vector<std::pair<int, int>> coming = boss.comingWings(kHorizon);
+void ThreatForecast::addComingShots(Boss_Armature& boss) {
+    // The turret's chevrons and the fixed volleys come at a steady beat, too dense to slip
+    // through once fired: the ones still to come are kept clear of as well as those in flight.
+    std::vector<Boss_Armature::ComingShot> coming = boss.comingShots(kHorizon);
     if (coming.empty()) return;
     const EnemyBulletKind& kind = EnemyBullet8::row();
     engine::Texture* picture = engine::TextureCache::shared().addImage(kind.picture);
     if (!picture) return;
     const engine::Size size = picture->getContentSize();
-    const Vec2 velocity = EnemyBullet::velocityAlong(boss.getRotation(), EnemyShot::kWingSpeed);
-    for (auto [frame, wings] : coming) {
-        for (Vec2 point : EnemyShot::wingPoints(wings)) {
-            Vec2 at = boss.convertToWorldSpaceAR(point);
-            Rect bullet(at.x - size.width * kind.look.anchor.x, at.y - size.height * kind.look.anchor.y, size.width, size.height);
-            // Placed where it would be now had it been fired `frame` frames ago.
-            add(nullptr, bullet.movedBy(velocity * -float(frame)), velocity, Kind::Bullet, frame);
-        }
+    // Fired from where the boss's wandering (steady legs) will have taken it by then.
+    auto seen = seenNow_.find(&boss);
+    const Vec2 wander = seen != seenNow_.end() ? seen->second.velocity : Vec2{0, 0};
+    for (const Boss_Armature::ComingShot& shot : coming) {
+        const Vec2 at = shot.at + wander * float(shot.frame);
+        const Vec2 velocity = EnemyBullet::velocityAlong(shot.angle, shot.speed);
+        Rect bullet(at.x - size.width * kind.look.anchor.x, at.y - size.height * kind.look.anchor.y, size.width, size.height);
+        // Placed where it would be now had it been fired `frame` frames ago.
+        add(nullptr, bullet.movedBy(velocity * -float(shot.frame)), velocity, Kind::Bullet, shot.frame);
     }
 }
 
@@ -272,7 +272,7 @@ void ThreatForecast::observe(MainScene& scene) {
         if (enemy->state == ENEMY_DEAD) continue;
         add(enemy, enemy->getMyBoundingBox(), {0, 0}, Kind::Enemy);
     }
-    if (auto* boss = dynamic_cast<Boss_Armature*>(scene.boss.get()); boss && boss->state != ENEMY_DEAD) addWings(*boss);
+    if (auto* boss = dynamic_cast<Boss_Armature*>(scene.boss.get()); boss && boss->state != ENEMY_DEAD) addComingShots(*boss);
     for (Laser* laser : scene.laserList) addLaser(*laser);
     for (Airdrop* drop : scene.airdropList) addAirdrop(*drop);
     // What is on the field but in no list: the guide lines of missiles to come, missiles not yet

@@ -1,4 +1,4 @@
-// What can hurt the character in the next second or so, as a player reads it off the screen:
+// What can hurt the character in the next second and a half, as a player reads it off the screen:
 // every enemy bullet, laser bolt, falling missile (and the one a guide line announces, from its
 // launch), enemy body, hazard laser column, airdrop blast, boss missile burst and boss beam, each
 // as a box that moves on at the velocity it was seen moving (its own velocity the first time it is
@@ -6,8 +6,8 @@
 // times (a laser from its warning and while its beam is on, an airdrop's blast window, a boss
 // missile's burst, boss 2's beam while it grows) hurts only over the frames it can. Two things
 // are read further ahead, as a player learns them: a drifting laser still on at the end of the
-// look-ahead (it cannot be crossed until it goes off) and the chevrons still to come of a boss's
-// turret. `firstHit` says when the character's outline following a path would first touch one.
+// look-ahead (it cannot be crossed until it goes off) and a boss's volleys still to come where
+// they are fixed ahead (its turret's chevrons, its unaimed guns). `firstHit` says when the character's outline following a path would first touch one.
 #pragma once
 
 #include "base/Rect.h"
@@ -30,7 +30,7 @@ class MainScene;
 class ThreatForecast {
 public:
     /// The frames looked ahead.
-    static constexpr int kHorizon = 50;
+    static constexpr int kHorizon = 90;
 
     enum class Kind { Bullet, Bolt, Missile, MissileLine, Enemy, Laser, Airdrop, BossMissile, Beam };
     struct Threat {
@@ -104,7 +104,7 @@ private:
     void addBossMissile(EnemyBulletBossMissile& drop);
     /// Boss 2's beam while it charges or grows, under the muzzle.
     void addBeam(Boss_Armature2& boss);
-    /// A boss's chevrons still to come in the routine it runs.
-    void addWings(Boss_Armature& boss);
+    /// The shots still to come of the routine a boss runs, where they are fixed ahead.
+    void addComingShots(Boss_Armature& boss);
     uint64_t frame_ = 0;
 };

@@ -290,17 +290,34 @@ void Boss_Armature::routineTick(float) {
     if (burstTick > a.end) endRoutine();
 }
 
-std::vector<std::pair<int, int>> Boss_Armature::comingWings(int frames) const {
-    std::vector<std::pair<int, int>> out;
+std::vector<Boss_Armature::ComingShot> Boss_Armature::comingShots(int frames) const {
+    std::vector<ComingShot> out;
     if (routine == 0 || !isScheduled(&Boss_Armature::routineTick)) return out;
     const BossRoutine& r = kind_->routines[size_t(routine - 1)];
-    if (r.kind != BossRoutineKind::Wings) return out;
     const EnemyAttack& a = r.ticks;
+    if (r.kind == BossRoutineKind::Shots) {
+        // Aimed, sprayed or swaying shots are not known before they are fired.
+        if (a.aim != EnemyAim::Fixed) return out;
+        for (const EnemyShot& shot : a.shots)
+            if (shot.kind != EnemyProjectile::Bullet8 || shot.sway != 0 || shot.swayPerTick != 0) return out;
+    } else if (r.kind != BossRoutineKind::Wings) {
+        return out;
+    }
+    // The attack clock's next step replaces the routine (on the frame it is due, before the tick).
+    if (isScheduled(&Enemy_BossArmature::attack)) frames = std::min(frames, attackInterval - attackCounter);
+    const Vec2 shift{0, r.shifted ? float(muzzleShift) : 0};
     int wings = wingCount;
     for (int t = 1; t <= frames; ++t) {
         int tick = burstTick + t;
         if (tick > a.end) break;
-        if (tick >= a.first && tick <= a.last && (tick - a.first) % a.period == 0) out.emplace_back(t, wings++);
+        if (tick < a.first || tick > a.last || (tick - a.first) % a.period != 0) continue;
+        if (r.kind == BossRoutineKind::Wings) {
+            for (Vec2 point : EnemyShot::wingPoints(wings++))
+                out.push_back({t, convertToWorldSpaceAR(point), getRotation(), EnemyShot::kWingSpeed});
+            continue;
+        }
+        for (const EnemyShot& shot : a.shots)
+            out.push_back({t, getPosition() + Vec2{shot.dx, shot.dy} + shift, shot.angle, shot.speed * speedFactor});
     }
     return out;
 }

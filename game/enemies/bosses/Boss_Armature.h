@@ -8,7 +8,6 @@
 #include "enemies/bosses/BossKinds.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 class Boss_Armature : public Enemy_BossArmature {
@@ -39,9 +38,16 @@ public:
     void startRoutine(int number);
     /// One tick of the running routine.
     void routineTick(float dt);
-    /// The chevrons the running routine fires within `frames` frames, if it is the turret's
-    /// wings: for each the frame from now it fires on and its wing count.
-    std::vector<std::pair<int, int>> comingWings(int frames) const;
+    /// A shot still to come: the frame from now it is fired on, where from (as the boss stands
+    /// now), its angle and speed.
+    struct ComingShot {
+        int frame;
+        engine::Vec2 at;
+        float angle, speed;
+    };
+    /// The EnemyBullet8 shots the running routine fires within `frames` frames where they are
+    /// fixed ahead: the turret's chevrons and the volleys of unaimed, unswaying ones.
+    std::vector<ComingShot> comingShots(int frames) const;
     const BossKind& kind() const { return *kind_; }
     const char* className() const override { return kind_->name; }
     /// The hit points one bar layer stands for that are still left, layer 1 (bottom) to 4.

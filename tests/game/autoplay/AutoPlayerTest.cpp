@@ -6,6 +6,7 @@
 #include "autoplay/UpgradePlan.h"
 #include "enemies/bosses/Boss_Armature2.h"
 #include "enemies/projectiles/EnemyBulletBossMissile.h"
+#include "enemies/projectiles/EnemyBulletKinds.h"
 #include "enemies/projectiles/EnemyBulletUpMissile.h"
 #include "enemies/projectiles/HintMissile.h"
 #include "game/field/BattleFixture.h"
@@ -134,66 +135,89 @@ TEST_F(AutoPlayerTest, TheForecastKnowsWhenADriftingLasersBeamIsOff) {
     ASSERT_TRUE(laser->collisionOn);
     laser->setPositionX(laser->driftStep > 0 ? 60 : 420); // room to drift on without turning
     std::vector<ThreatForecast::Threat> on = laserThreats();
-    ASSERT_FALSE(on.empty());
+    ASSERT_EQ(on.size(), 3u);
     EXPECT_EQ(on[0].from, 1);
     EXPECT_NEAR(on[0].until, 31, 1) << "off on frame 70 of the pass, 30 frames on";
     EXPECT_FLOAT_EQ(std::abs(on[0].velocity.x), 2);
-    for (size_t i = 1; i < on.size(); ++i) EXPECT_GE(on[i].from, 49) << "nothing more until the next pass";
-    step(35);
-    ASSERT_FALSE(laser->collisionOn);
-    std::vector<ThreatForecast::Threat> off = laserThreats();
-    ASSERT_EQ(off.size(), 2u);
-    EXPECT_NEAR(off[0].from, 15, 1) << "on again on frame 1 of the next pass";
-    EXPECT_EQ(off[0].until, ThreatForecast::kHorizon);
-    // On past the look-ahead, the beam cannot be crossed until it goes off again (frame 70 of
-    // that pass, some 85 frames from now): the last frame keeps clear of all it sweeps till then.
-    const ThreatForecast::Threat& tail = off[1];
+    // The next pass is on from some 50 frames from now to some 120, past the look-ahead: it
+    // cannot be crossed until it goes off, so the last frame keeps clear of all it sweeps till then.
+    EXPECT_NEAR(on[1].from, 51, 1) << "on again on frame 1 of the next pass";
+    EXPECT_EQ(on[1].until, ThreatForecast::kHorizon);
+    const ThreatForecast::Threat& tail = on[2];
     EXPECT_EQ(tail.from, ThreatForecast::kHorizon);
     EXPECT_EQ(tail.until, ThreatForecast::kHorizon);
     const float x = laser->getPositionX(), drift = float(laser->driftStep);
-    EXPECT_NEAR(tail.box.size.width, off[0].box.size.width + 2 * 36, 4) << "the beam's width and 36 frames of drift";
-    EXPECT_NEAR(drift > 0 ? tail.box.getMaxX() : tail.box.getMinX(), x + drift * 86 + (drift > 0 ? 11.5f : -11.5f), 4);
+    const float beyond = float(121 - ThreatForecast::kHorizon);
+    EXPECT_NEAR(tail.box.size.width, on[0].box.size.width + 2 * beyond, 4) << "the beam's width and its drift till then";
+    EXPECT_NEAR(drift > 0 ? tail.box.getMaxX() : tail.box.getMinX(), x + drift * 121 + (drift > 0 ? 10 : -13), 4);
+    step(35);
+    ASSERT_FALSE(laser->collisionOn);
+    std::vector<ThreatForecast::Threat> off = laserThreats();
+    ASSERT_FALSE(off.empty());
+    EXPECT_NEAR(off[0].from, 15, 1) << "on again on frame 1 of the next pass";
 }
 
 // Boss 5's turret fires five chevrons six frames apart, each wider than the last, too dense to
-// slip through: the forecast holds every bullet of those still to come, when and where it comes.
-TEST_F(AutoPlayerTest, TheForecastSeesTheChevronsStillToCome) {
+// slip through, and its five guns fire unaimed volleys at a beat: the forecast holds every bullet
+// of those still to come, when and where it comes. Its spray (random angles and speeds) is seen
+// only once fired.
+TEST_F(AutoPlayerTest, TheForecastSeesABosssVolleysStillToCome) {
     MainScene* scene = battle(5, 1);
     ASSERT_TRUE(scene && scene->mainRole);
     scene->mainRole->invincible = true;
     Boss_Armature* boss = scene->startBossFight(5);
     ASSERT_TRUE(boss);
-    step(400); // down onto the field
-    boss->stopAll();
-    boss->stopAllActions();
-    boss->startRoutine(3);
-    ASSERT_EQ(boss->kind().routines[2].kind, BossRoutineKind::Wings);
-    scene->enemyBulletList.clear();
-    ThreatForecast forecast;
-    forecast.observe(*scene);
-    std::vector<ThreatForecast::Threat> coming;
-    for (const ThreatForecast::Threat& threat : forecast.threats())
-        if (threat.kind == ThreatForecast::Kind::Bullet) coming.push_back(threat);
-    int fired = 0, foreseen = 0;
-    std::set<EnemyBullet*> counted;
-    for (int frame = 1; frame <= 31; ++frame) {
-        step(1);
-        for (EnemyBullet* bullet : scene->enemyBulletList) {
-            if (!counted.insert(bullet).second) continue; // fired on an earlier frame
-            engine::Rect box = bullet->getMyBoundingBox();
-            ++fired;
-            bool seen = std::any_of(coming.begin(), coming.end(), [&](const ThreatForecast::Threat& threat) {
-                engine::Rect at = ThreatForecast::sweptBox(threat, frame);
-                return threat.from <= frame && at.containsPoint({box.getMidX(), box.getMidY()}) &&
-                       std::abs(at.size.width - box.size.width) < 0.5f;
-            });
-            foreseen += seen ? 1 : 0;
-            if (!seen) ADD_FAILURE() << "a bullet at " << box.getMidX() << ", " << box.getMidY() << " on frame " << frame;
+    for (int frame = 0; boss->state != ENEMY_ATTACK && frame < 2000; ++frame) step(1); // down, and the banner
+    ASSERT_EQ(boss->state, ENEMY_ATTACK);
+    struct Case {
+        int routine;
+        BossRoutineKind kind;
+        int frames, bullets; // fired in those frames; -1 none foreseen
+        int clockDue;        // the frame the attack clock starts the next routine on
+    };
+    for (const Case& c : {Case{3, BossRoutineKind::Wings, 31, 14 + 14 + 18 + 18 + 22, 1000},
+                          Case{2, BossRoutineKind::Shots, 61, 6 * 5, 1000}, Case{2, BossRoutineKind::Shots, 61, 2 * 5, 25},
+                          Case{1, BossRoutineKind::Shots, 21, -1, 1000}}) {
+        SCOPED_TRACE(testing::Message() << "routine " << c.routine << ", clock due on frame " << c.clockDue);
+        boss->stopAll();
+        boss->stopAllActions(); // holds still: the forecast takes the wandering as it is seen
+        for (EnemyBullet* bullet : scene->enemyBulletList) bullet->removeFromParentAndCleanup(true);
+        scene->enemyBulletList.clear();
+        boss->startRoutine(c.routine);
+        boss->schedule(&Enemy_BossArmature::attack);
+        boss->attackCounter = boss->attackInterval + 1 - c.clockDue;
+        ASSERT_EQ(boss->kind().routines[size_t(c.routine - 1)].kind, c.kind);
+        ThreatForecast forecast;
+        forecast.observe(*scene);
+        std::vector<ThreatForecast::Threat> coming;
+        for (const ThreatForecast::Threat& threat : forecast.threats())
+            if (threat.kind == ThreatForecast::Kind::Bullet) coming.push_back(threat);
+        if (c.bullets < 0) {
+            EXPECT_TRUE(coming.empty());
+            continue;
         }
+        int fired = 0, foreseen = 0;
+        std::set<EnemyBullet*> counted;
+        for (int frame = 1; frame <= c.frames; ++frame) {
+            step(1);
+            for (EnemyBullet* bullet : scene->enemyBulletList) {
+                // The boss's (the level's own enemies fire too), fired on this frame.
+                if (!dynamic_cast<EnemyBullet8*>(bullet) || !counted.insert(bullet).second) continue;
+                engine::Rect box = bullet->getMyBoundingBox();
+                ++fired;
+                bool seen = std::any_of(coming.begin(), coming.end(), [&](const ThreatForecast::Threat& threat) {
+                    engine::Rect at = ThreatForecast::sweptBox(threat, frame);
+                    return threat.from <= frame && at.containsPoint({box.getMidX(), box.getMidY()}) &&
+                           std::abs(at.size.width - box.size.width) < 0.5f;
+                });
+                foreseen += seen ? 1 : 0;
+                if (!seen) ADD_FAILURE() << "a bullet at " << box.getMidX() << ", " << box.getMidY() << " on frame " << frame;
+            }
+        }
+        EXPECT_EQ(fired, c.bullets);
+        EXPECT_EQ(int(coming.size()), fired) << "none foreseen that never comes";
+        EXPECT_EQ(foreseen, fired);
     }
-    EXPECT_EQ(fired, 14 + 14 + 18 + 18 + 22) << "five chevrons of 5 to 9 wings";
-    EXPECT_EQ(int(coming.size()), fired);
-    EXPECT_EQ(foreseen, fired);
 }
 
 // A missile's guide line is the missile to come: the forecast's box for it is where the missile,
