@@ -76,20 +76,19 @@ int ThreatForecast::age(Node* node) {
 
 namespace {
 
-// The frames from now (1..limit) in which the current movement of `animation` holds a window
-// that its frame event `on` opens and `off` shuts, open now or not; a frame either side is added
-// (the test may come before or after the event in a frame).
-std::vector<std::pair<int, int>> windows(const engine::ArmatureAnimation& animation, const char* on, const char* off,
-                                         bool openNow, int limit = ThreatForecast::kHorizon) {
+// The frames from now (1..limit) in which `movement`, at frame `now` of it (negative: it starts
+// that many frames from now), holds a window that its frame event `on` opens and `off` shuts,
+// open from frame `openFrom` (0: shut now); a frame either side is added (the test may come
+// before or after the event in a frame).
+std::vector<std::pair<int, int>> windows(const engine::MovementData* movement, int now, const char* on, const char* off,
+                                         int openFrom, int limit = ThreatForecast::kHorizon) {
     std::vector<std::pair<int, int>> out;
-    const engine::MovementData* movement = animation.getAnimationData().getMovement(animation.getCurrentMovementID());
     if (!movement) {
-        if (openNow) out.emplace_back(1, limit);
+        if (openFrom) out.emplace_back(openFrom, limit);
         return out;
     }
-    int opened = openNow ? 1 : 0;
-    const int now = animation.getCurrentFrameIndex();
-    for (int t = 1; t <= limit; ++t) {
+    int opened = openFrom;
+    for (int t = std::max(1, 1 - now); t <= limit; ++t) {
         int frame = now + t;
         if (frame > movement->frames) {
             if (!movement->loop) break;
@@ -108,44 +107,65 @@ std::vector<std::pair<int, int>> windows(const engine::ArmatureAnimation& animat
     return out;
 }
 
+// The current movement of `animation`, open now or not.
+std::vector<std::pair<int, int>> windows(const engine::ArmatureAnimation& animation, const char* on, const char* off,
+                                         bool openNow, int limit = ThreatForecast::kHorizon) {
+    return windows(animation.getAnimationData().getMovement(animation.getCurrentMovementID()), animation.getCurrentFrameIndex(),
+                   on, off, openNow ? 1 : 0, limit);
+}
+
 } // namespace
 
 void ThreatForecast::addLaser(Laser& laser) {
     const Rect beam = laser.getMyBoundingBox();
-    // Firing, the beam is tested every frame (and its frame events switch it off and on).
-    if (!laser.isScheduled(&Laser::updateCollision) || !laser.animation) {
+    const bool firing = laser.isScheduled(&Laser::updateCollision) && laser.animation;
+    // A drifting laser drifts from when it fires; its direction is drawn with it.
+    const bool drifting = laser.driftStep != 0 && (!firing || laser.isScheduled(&Laser::move));
+    if (!firing && (!drifting || !laser.animation)) {
         add(&laser, beam, {0, 0}, Kind::Laser, framesUntilFire(laser));
         return;
     }
-    // Firing: on and off by its frame events, drifting (kind 2) and turning back at the edges.
-    const float step = laser.isScheduled(&Laser::move) ? float(laser.driftStep) : 0;
+    // Firing, the beam is tested every frame, on and off by its frame events ("attack2" for one
+    // still warning: it fires when the warning ends).
+    std::vector<std::pair<int, int>> on;
+    int start = 0; // frames before it starts to drift
+    if (firing) {
+        on = windows(*laser.animation, "canCollision", "notCollision", laser.collisionOn, kLaserLookAhead);
+    } else {
+        start = framesUntilFire(laser);
+        on = windows(laser.animation->getAnimationData().getMovement("attack2"), -start, "canCollision", "notCollision", start,
+                     kLaserLookAhead);
+    }
+    const float step = drifting ? float(laser.driftStep) : 0;
     const float x = laser.getPositionX();
-    int turns = kHorizon + 1;
-    if (step > 0) turns = int(std::ceil((Laser::kRightEdge - x) / step));
-    if (step < 0) turns = int(std::ceil((Laser::kLeftEdge - x) / step));
-    for (auto [from, until] : windows(*laser.animation, "canCollision", "notCollision", laser.collisionOn, kLaserLookAhead)) {
+    int turns = kLaserLookAhead + 1; // the frame it turns back on
+    if (step > 0) turns = start + int(std::ceil((Laser::kRightEdge - x) / step));
+    if (step < 0) turns = start + int(std::ceil((Laser::kLeftEdge - x) / step));
+    const Rect atStart = beam.movedBy({-step * float(start), 0}); // moving on from its place on `start`
+    for (auto [from, until] : on) {
         if (from > kHorizon) break;
         // Each stretch of the drift a threat of its own: up to the turn, and back from it.
         if (from <= turns)
-            threats_.push_back({beam, {step, 0}, {0, 0}, Kind::Laser, from, std::min({until, turns, kHorizon})});
+            threats_.push_back({atStart, {step, 0}, {0, 0}, Kind::Laser, from, std::min({until, turns, kHorizon})});
         if (until > turns && turns < kHorizon) {
-            Rect back = beam.movedBy({2 * step * float(turns), 0});
+            Rect back = atStart.movedBy({2 * step * float(turns), 0});
             threats_.push_back({back, {-step, 0}, {0, 0}, Kind::Laser, std::max(from, turns), std::min(until, kHorizon)});
         }
         // A beam on past the look-ahead cannot be crossed until it goes off: the last frame keeps
         // clear of all it sweeps till then (a character ahead of it runs out of room).
         if (until > kHorizon) {
+            // Its drift, turning back at the edges, from `start` to `until`.
+            const int first = std::max(from, kHorizon);
             float low = x, high = x, at = x, drift = step;
-            for (int t = 1; t <= until; ++t) {
+            for (int t = start + 1; t <= until; ++t) {
                 at += drift;
                 if (at > Laser::kRightEdge || at < Laser::kLeftEdge) {
                     at = std::clamp(at, Laser::kLeftEdge, Laser::kRightEdge);
                     drift = -drift;
                 }
-                if (t < std::max(from, kHorizon)) continue;
-                bool first = t == std::max(from, kHorizon);
-                low = first ? at : std::min(low, at);
-                high = first ? at : std::max(high, at);
+                if (t < first) continue;
+                low = t == first ? at : std::min(low, at);
+                high = t == first ? at : std::max(high, at);
             }
             Rect swept(beam.getMinX() + low - x, beam.getMinY(), beam.size.width + high - low, beam.size.height);
             threats_.push_back({swept, {0, 0}, {0, 0}, Kind::Laser, kHorizon, kHorizon});
@@ -273,7 +293,9 @@ void ThreatForecast::observe(MainScene& scene) {
         add(enemy, enemy->getMyBoundingBox(), {0, 0}, Kind::Enemy);
     }
     if (auto* boss = dynamic_cast<Boss_Armature*>(scene.boss.get()); boss && boss->state != ENEMY_DEAD) addComingShots(*boss);
-    for (Laser* laser : scene.laserList) addLaser(*laser);
+    // A drifting laser gone at the end of its time stays listed (the bomb clears the list).
+    for (Laser* laser : scene.laserList)
+        if (laser->getParent()) addLaser(*laser);
     for (Airdrop* drop : scene.airdropList) addAirdrop(*drop);
     // What is on the field but in no list: the guide lines of missiles to come, missiles not yet
     // low enough to hit, boss missiles dropping onto their marked targets.

@@ -155,6 +155,34 @@ TEST_F(AutoPlayerTest, TheForecastKnowsWhenADriftingLasersBeamIsOff) {
     std::vector<ThreatForecast::Threat> off = laserThreats();
     ASSERT_FALSE(off.empty());
     EXPECT_NEAR(off[0].from, 15, 1) << "on again on frame 1 of the next pass";
+    // Gone at the end of its time, it stays listed (the bomb clears the list) and hurts no more.
+    laser->removeFromParentAndCleanup(true);
+    ASSERT_NE(std::find(scene->laserList.begin(), scene->laserList.end(), laser.get()), scene->laserList.end());
+    EXPECT_TRUE(laserThreats().empty());
+}
+
+// While it warns, a drifting laser is known to drift from the frame it fires on, the way it will.
+TEST_F(AutoPlayerTest, TheForecastDriftsAWarningLaserFromItsFiring) {
+    MainScene* scene = battle(5, 1);
+    ASSERT_TRUE(scene && scene->mainRole);
+    scene->mainRole->invincible = true;
+    engine::RefPtr<Laser> laser(Laser::create(scene, 240, 0, 2));
+    step(10); // warning
+    ASSERT_FALSE(laser->collisionOn);
+    ThreatForecast forecast;
+    forecast.observe(*scene);
+    std::vector<ThreatForecast::Threat> beams;
+    for (const ThreatForecast::Threat& threat : forecast.threats())
+        if (threat.kind == ThreatForecast::Kind::Laser && threat.from < ThreatForecast::kHorizon) beams.push_back(threat);
+    ASSERT_FALSE(beams.empty());
+    const ThreatForecast::Threat& first = beams[0];
+    EXPECT_NEAR(first.from, 30, 1) << "the 40-frame warning's last 30";
+    EXPECT_FLOAT_EQ(first.velocity.x, float(laser->driftStep));
+    step(first.from + 20);
+    ASSERT_TRUE(laser->collisionOn);
+    engine::Rect now = laser->getMyBoundingBox();
+    engine::Rect foreseen = ThreatForecast::sweptBox(first, first.from + 20);
+    EXPECT_NEAR(foreseen.getMidX(), now.getMidX(), 2.5f) << "20 frames into its drift, where it was foreseen";
 }
 
 // Boss 5's turret fires five chevrons six frames apart, each wider than the last, too dense to
