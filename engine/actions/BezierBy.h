@@ -17,6 +17,8 @@ public:
     /// Follows the curve from the start through the two control points to the end, all relative
     /// to the start position, over `duration` seconds.
     static BezierBy* create(float duration, const BezierConfig& config);
+    /// Where the curve is at progress `t` (0 to 1), relative to its start.
+    static Vec2 offsetAt(const BezierConfig& config, float t);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;

@@ -122,15 +122,18 @@ void BezierBy::startWithTarget(Node* target) {
     start_ = previous_ = target->getPosition();
 }
 
-void BezierBy::update(float t) {
-    if (!target_) return;
+Vec2 BezierBy::offsetAt(const BezierConfig& config, float t) {
     auto bezier = [t](float a, float b, float c, float d) {
         float u = 1 - t;
         return u * u * u * a + 3 * t * u * u * b + 3 * t * t * u * c + t * t * t * d;
     };
-    Vec2 offset{bezier(0, config_.controlPoint1.x, config_.controlPoint2.x, config_.endPosition.x),
-                bezier(0, config_.controlPoint1.y, config_.controlPoint2.y, config_.endPosition.y)};
-    placeStacked(target_, start_, previous_, offset);
+    return {bezier(0, config.controlPoint1.x, config.controlPoint2.x, config.endPosition.x),
+            bezier(0, config.controlPoint1.y, config.controlPoint2.y, config.endPosition.y)};
+}
+
+void BezierBy::update(float t) {
+    if (!target_) return;
+    placeStacked(target_, start_, previous_, offsetAt(config_, t));
 }
 
 Action* BezierBy::clone() const { return BezierBy::create(float(duration_), config_); }

@@ -40,7 +40,7 @@ constexpr float kBerth = 14;
 // or an aimed stream coming down pins a character there: the room to dodge is on one side only).
 constexpr float kSideRoom = 100, kSideCost = 12, kBottomRoom = 120, kBottomCost = 25;
 // The threats nearest the character that the look-ahead follows.
-constexpr size_t kThreatsLookedAt = 140;
+constexpr size_t kThreatsLookedAt = 400;
 // A hit this many frames away whatever the character does cannot be dodged (a tap takes two).
 constexpr int kTrapped = 10;
 constexpr std::array<const char*, 3> kButtons{"Button_jiaqiang", "Button_dazhao", "Button_hudun"};

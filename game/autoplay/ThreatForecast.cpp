@@ -1,6 +1,7 @@
 #include "autoplay/ThreatForecast.h"
 
 #include "armature/AnimationData.h"
+#include "actions/BezierBy.h"
 #include "armature/ArmatureAnimation.h"
 #include "cache/TextureCache.h"
 #include "battle/MainScene.h"
@@ -250,6 +251,27 @@ void ThreatForecast::addComingShots(Boss_Armature& boss) {
     }
 }
 
+void ThreatForecast::addCurve(EnemyBulletKindBase& bullet) {
+    // It flies its curve from where it was fired, frame by frame, and goes at the end: followed as
+    // short straight stretches.
+    constexpr int kStretch = 8;
+    const int length = int(std::lround(EnemyBulletKindBase::kCurveSeconds * 60));
+    const int done = age(&bullet) + 1; // frames of the curve flown (its first on the frame it was fired)
+    auto offset = [&](int frames) {
+        return engine::BezierBy::offsetAt(EnemyBulletKindBase::kCurvePath, float(std::min(frames, length)) / float(length));
+    };
+    const Rect box = bullet.getMyBoundingBox();
+    const Vec2 now = offset(done);
+    const int last = std::min(kHorizon, length - done);
+    for (int from = 1; from <= last; from += kStretch) {
+        const int until = std::min(last, from + kStretch - 1);
+        const Vec2 start = offset(done + from - 1) - now, end = offset(done + until) - now;
+        const Vec2 velocity = (end - start) * (1.0f / float(until - from + 1));
+        // Placed so that on frame `from - 1` it is where the curve has it then.
+        threats_.push_back({box.movedBy(start - velocity * float(from - 1)), velocity, {0, 0}, Kind::Bullet, from, until});
+    }
+}
+
 Rect ThreatForecast::boxAt(const Threat& threat, int frames) {
     // A curve is followed for a third of a second at most (a homing bullet stops turning).
     float t = float(frames), curving = float(std::min(frames, kCurveFrames));
@@ -282,8 +304,13 @@ void ThreatForecast::observe(MainScene& scene) {
     ++frame_;
     threats_.clear();
     seenNow_.clear();
-    for (EnemyBullet* bullet : scene.enemyBulletList)
-        add(bullet, bullet->getMyBoundingBox(), {bullet->velocityX, bullet->velocityY}, Kind::Bullet);
+    for (EnemyBullet* bullet : scene.enemyBulletList) {
+        auto* kind = dynamic_cast<EnemyBulletKindBase*>(bullet);
+        if (kind && kind->kind().look.motion == EnemyBulletMotion::Curve)
+            addCurve(*kind);
+        else
+            add(bullet, bullet->getMyBoundingBox(), {bullet->velocityX, bullet->velocityY}, Kind::Bullet);
+    }
     for (EnemyLaserBullet* bolt : scene.enemyLaserBulletList)
         add(bolt, bolt->getMyBoundingBox(), {bolt->velocityX, bolt->velocityY}, Kind::Bolt);
     for (EnemyBulletUpMissile* missile : scene.upMissileList)

@@ -23,6 +23,7 @@ class Airdrop;
 class Boss_Armature;
 class Boss_Armature2;
 class EnemyBulletBossMissile;
+class EnemyBulletKindBase;
 class HintMissile;
 class Laser;
 class MainScene;
@@ -104,6 +105,8 @@ private:
     void addBossMissile(EnemyBulletBossMissile& drop);
     /// Boss 2's beam while it charges or grows, under the muzzle.
     void addBeam(Boss_Armature2& boss);
+    /// A bullet flying the curving kinds' path, along it.
+    void addCurve(EnemyBulletKindBase& bullet);
     /// The shots still to come of the routine a boss runs, where they are fixed ahead.
     void addComingShots(Boss_Armature& boss);
     uint64_t frame_ = 0;

@@ -27,7 +27,6 @@ namespace {
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kSnakeSpeed = -4;
 constexpr float kSnakeLimit = 45;
-constexpr float kCurveSeconds = 2;
 constexpr float kGroupCheckSeconds = 0.1f;
 constexpr float kGroupFloor = -100;
 
@@ -46,7 +45,7 @@ void runLook(Node* node, const EnemyBulletLook& look, const char* picture) {
 }
 
 FiniteTimeAction* curve() {
-    return BezierBy::create(kCurveSeconds, BezierConfig{{-300, -250}, {300, -500}, {0, -750}});
+    return BezierBy::create(EnemyBulletKindBase::kCurveSeconds, EnemyBulletKindBase::kCurvePath);
 }
 
 /// One frame of the snake: the heading turns by its step, the step reverses beyond ±45°.

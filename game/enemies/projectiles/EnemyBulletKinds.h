@@ -10,6 +10,7 @@
 #include "enemies/projectiles/EnemyBulletLook.h"
 #include "enemies/projectiles/EnemyBulletWithShadow.h"
 
+#include "actions/BezierBy.h"
 #include "base/Create.h"
 
 #include <array>
@@ -94,6 +95,9 @@ public:
     void bulletLogic(enemyBullet_state state) override;
     /// The world-space bounding box for group members, else the base's.
     engine::Rect getMyBoundingBox() const override;
+    /// The path the curving kinds fly, relative to where they were fired, and in how long.
+    static constexpr engine::BezierConfig kCurvePath{{-300, -250}, {300, -500}, {0, -750}};
+    static constexpr float kCurveSeconds = 2;
     /// Heading and step of the snake motion (degrees).
     float snakeHeading = 45, snakeTurn = -2;
     /// The two wobble tilts drawn at construction (0 when the kind does not wobble).

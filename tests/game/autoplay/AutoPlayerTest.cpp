@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -245,6 +246,45 @@ TEST_F(AutoPlayerTest, TheForecastSeesABosssVolleysStillToCome) {
         EXPECT_EQ(fired, c.bullets);
         EXPECT_EQ(int(coming.size()), fired) << "none foreseen that never comes";
         EXPECT_EQ(foreseen, fired);
+    }
+}
+
+// The curving kinds fly a fixed path from where they were fired: the forecast follows it, not the
+// way they were last seen going.
+TEST_F(AutoPlayerTest, TheForecastFollowsACurvingBulletsPath) {
+    MainScene* scene = battle(5, 1);
+    ASSERT_TRUE(scene && scene->mainRole);
+    scene->mainRole->invincible = true;
+    EnemyBullet23* bullet = EnemyBullet23::create(scene, {240, 700}, 0, 0);
+    ASSERT_TRUE(bullet);
+    engine::RefPtr<EnemyBullet23> held(bullet);
+    // Its flight frame by frame, and what the forecast (watching every frame) foresaw on the
+    // first frame it saw it and 20 frames on.
+    ThreatForecast forecast;
+    std::vector<engine::Vec2> flight{{}};
+    std::map<int, std::vector<ThreatForecast::Threat>> foreseen;
+    for (int frame = 1; frame <= 80; ++frame) {
+        step(1);
+        ASSERT_TRUE(bullet->getParent());
+        engine::Rect box = bullet->getMyBoundingBox();
+        flight.push_back({box.getMidX(), box.getMidY()});
+        forecast.observe(*scene);
+        if (frame != 1 && frame != 21) continue;
+        for (const ThreatForecast::Threat& threat : forecast.threats())
+            if (threat.kind == ThreatForecast::Kind::Bullet) foreseen[frame].push_back(threat);
+    }
+    for (auto& [seen, path] : foreseen) {
+        ASSERT_FALSE(path.empty());
+        for (int t = 1; seen + t < int(flight.size()); ++t) {
+            // Over frame t it moves from one point of its flight to the next.
+            engine::Vec2 at = (flight[size_t(seen + t - 1)] + flight[size_t(seen + t)]) * 0.5f;
+            bool hit = std::any_of(path.begin(), path.end(), [&](const ThreatForecast::Threat& threat) {
+                if (t < threat.from || t > threat.until) return false;
+                engine::Rect box = ThreatForecast::sweptBox(threat, t);
+                return std::abs(box.getMidX() - at.x) < 3 && std::abs(box.getMidY() - at.y) < 3; // stretches of a curve
+            });
+            EXPECT_TRUE(hit) << "seen on frame " << seen << ", frame " << t << " on: " << at.x << ", " << at.y;
+        }
     }
 }
 
