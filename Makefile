@@ -92,9 +92,10 @@ run: build-run
 demo: build-run
 	$(ZQV) --demo
 
-# The autoplayer's win matrix: every level with every character at the recommended upgrades.
+# The autoplayer's win matrix: every level with every character at the recommended upgrades, a
+# lost cell played again on the next seeds (as .ci/run does).
 autoplay-matrix: build-run
-	tools/autoplay_matrix.sh $(ZQV) --jobs $(JOBS)
+	tools/autoplay_matrix.sh $(ZQV) --jobs $(JOBS) --tries 3
 
 # The autoplay win matrix at the none, recommended and max upgrade plans: a table and a plot in
 # balance-report/.
