@@ -39,6 +39,19 @@ protected:
         EXPECT_FALSE(scene->mainRole->hasShield);
         return scene;
     }
+    // The threats of `kind` in what `forecast` saw last.
+    static std::vector<ThreatForecast::Threat> threatsOf(const ThreatForecast& forecast, ThreatForecast::Kind kind) {
+        std::vector<ThreatForecast::Threat> out;
+        for (const ThreatForecast::Threat& threat : forecast.threats())
+            if (threat.kind == kind) out.push_back(threat);
+        return out;
+    }
+    // The threats of `kind` a forecast sees on `scene` at a glance (one that has not watched it).
+    static std::vector<ThreatForecast::Threat> seenAtOnce(MainScene& scene, ThreatForecast::Kind kind) {
+        ThreatForecast forecast;
+        forecast.observe(scene);
+        return threatsOf(forecast, kind);
+    }
     // A bullet straight down onto the character from 300 points above, 5 points a frame.
     static EnemyBullet* aimedBullet(MainScene* scene) {
         return EnemyBullet::create(scene, scene->mainRole->getPosition() + Vec2{0, 300}, 180, 5, "ju.png");
@@ -124,14 +137,7 @@ TEST_F(AutoPlayerTest, TheForecastKnowsWhenADriftingLasersBeamIsOff) {
     ASSERT_TRUE(scene && scene->mainRole);
     scene->mainRole->invincible = true;
     engine::RefPtr<Laser> laser(Laser::create(scene, 240, 0, 2));
-    auto laserThreats = [&] {
-        ThreatForecast forecast;
-        forecast.observe(*scene);
-        std::vector<ThreatForecast::Threat> out;
-        for (const ThreatForecast::Threat& threat : forecast.threats())
-            if (threat.kind == ThreatForecast::Kind::Laser) out.push_back(threat);
-        return out;
-    };
+    auto laserThreats = [&] { return seenAtOnce(*scene, ThreatForecast::Kind::Laser); };
     step(40 + 40); // the warning, then 40 frames of firing
     ASSERT_TRUE(laser->collisionOn);
     laser->setPositionX(laser->driftStep > 0 ? 60 : 420); // room to drift on without turning
@@ -170,11 +176,7 @@ TEST_F(AutoPlayerTest, TheForecastDriftsAWarningLaserFromItsFiring) {
     engine::RefPtr<Laser> laser(Laser::create(scene, 240, 0, 2));
     step(10); // warning
     ASSERT_FALSE(laser->collisionOn);
-    ThreatForecast forecast;
-    forecast.observe(*scene);
-    std::vector<ThreatForecast::Threat> beams;
-    for (const ThreatForecast::Threat& threat : forecast.threats())
-        if (threat.kind == ThreatForecast::Kind::Laser && threat.from < ThreatForecast::kHorizon) beams.push_back(threat);
+    std::vector<ThreatForecast::Threat> beams = seenAtOnce(*scene, ThreatForecast::Kind::Laser);
     ASSERT_FALSE(beams.empty());
     const ThreatForecast::Threat& first = beams[0];
     EXPECT_NEAR(first.from, 30, 1) << "the 40-frame warning's last 30";
@@ -216,11 +218,7 @@ TEST_F(AutoPlayerTest, TheForecastSeesABosssVolleysStillToCome) {
         boss->schedule(&Enemy_BossArmature::attack);
         boss->attackCounter = boss->attackInterval + 1 - c.clockDue;
         ASSERT_EQ(boss->kind().routines[size_t(c.routine - 1)].kind, c.kind);
-        ThreatForecast forecast;
-        forecast.observe(*scene);
-        std::vector<ThreatForecast::Threat> coming;
-        for (const ThreatForecast::Threat& threat : forecast.threats())
-            if (threat.kind == ThreatForecast::Kind::Bullet) coming.push_back(threat);
+        std::vector<ThreatForecast::Threat> coming = seenAtOnce(*scene, ThreatForecast::Kind::Bullet);
         if (c.bullets < 0) {
             EXPECT_TRUE(coming.empty());
             continue;
@@ -269,9 +267,7 @@ TEST_F(AutoPlayerTest, TheForecastFollowsACurvingBulletsPath) {
         engine::Rect box = bullet->getMyBoundingBox();
         flight.push_back({box.getMidX(), box.getMidY()});
         forecast.observe(*scene);
-        if (frame != 1 && frame != 21) continue;
-        for (const ThreatForecast::Threat& threat : forecast.threats())
-            if (threat.kind == ThreatForecast::Kind::Bullet) foreseen[frame].push_back(threat);
+        if (frame == 1 || frame == 21) foreseen[frame] = threatsOf(forecast, ThreatForecast::Kind::Bullet);
     }
     for (auto& [seen, path] : foreseen) {
         ASSERT_FALSE(path.empty());
@@ -305,8 +301,7 @@ TEST_F(AutoPlayerTest, TheForecastSizesTheMissileAGuideLineAnnounces) {
         for (int wait = 0; !line && wait < 100; ++wait) {
             step(1);
             forecast.observe(*scene);
-            for (const ThreatForecast::Threat& threat : forecast.threats())
-                if (threat.kind == ThreatForecast::Kind::MissileLine) line = threat;
+            for (const ThreatForecast::Threat& threat : threatsOf(forecast, ThreatForecast::Kind::MissileLine)) line = threat;
         }
         ASSERT_TRUE(line);
         const ThreatForecast::Threat predicted = *line;
@@ -338,14 +333,7 @@ TEST_F(AutoPlayerTest, TheForecastTimesBoss2sBeam) {
     scene->mainRole->invincible = true;
     auto* boss = dynamic_cast<Boss_Armature2*>(static_cast<Enemy_Armature*>(scene->startBossFight(2)));
     ASSERT_TRUE(boss);
-    auto beams = [&] {
-        ThreatForecast forecast;
-        forecast.observe(*scene);
-        std::vector<ThreatForecast::Threat> out;
-        for (const ThreatForecast::Threat& threat : forecast.threats())
-            if (threat.kind == ThreatForecast::Kind::Beam) out.push_back(threat);
-        return out;
-    };
+    auto beams = [&] { return seenAtOnce(*scene, ThreatForecast::Kind::Beam); };
     int frames = 0;
     while (boss->currentStep() != "laser" && frames++ < 3000) step(1);
     ASSERT_EQ(boss->currentStep(), "laser");
