@@ -26,11 +26,6 @@ Vec2 centre(const Rect& r) {
     return {r.getMidX(), r.getMidY()};
 }
 
-// A column from the top of the screen down to `bottom`, `halfWidth` either side of `x`.
-Rect column(float x, float halfWidth, float bottom = -100, float top = 900) {
-    return Rect(x - halfWidth, bottom, 2 * halfWidth, top - bottom);
-}
-
 // Half the side of a boss missile's burst around its target (an explosion drawn three times over).
 constexpr float kBossMissileBlastHalf = 100;
 constexpr float kBeamHalfWidth = 12;
@@ -225,8 +220,8 @@ void ThreatForecast::addBeam(Boss_Armature2& boss) {
     // The boss darts about as it fires, a dart faster than a finger and its rests at random: the
     // beam can be under any place its wandering takes the muzzle to.
     const float offset = muzzle.x - boss.getPositionX();
-    Rect beam = column(float(Boss_Armature2::kWanderLeft) + offset, kBeamHalfWidth, tip, top)
-                    .unionWithRect(column(float(Boss_Armature2::kWanderRight) + offset, kBeamHalfWidth, tip, top));
+    const Rect beam(float(Boss_Armature2::kWanderLeft) + offset - kBeamHalfWidth, tip,
+                    float(Boss_Armature2::kWanderRight - Boss_Armature2::kWanderLeft) + 2 * kBeamHalfWidth, top - tip);
     add(nullptr, beam, {0, -growth}, Kind::Beam, std::max(1, start), until);
 }
 
