@@ -229,15 +229,15 @@ void ThreatForecast::addComingShots(Boss_Armature& boss) {
     // The turret's chevrons and the fixed volleys come at a steady beat, too dense to slip
     // through once fired: the ones still to come are kept clear of as well as those in flight.
     std::vector<Boss_Armature::ComingShot> coming = boss.comingShots(kHorizon);
-    if (coming.empty()) return;
-    const EnemyBulletKind& kind = EnemyBullet8::row();
-    engine::Texture* picture = engine::TextureCache::shared().addImage(kind.picture);
-    if (!picture) return;
-    const engine::Size size = picture->getContentSize();
     // Fired from where the boss's wandering (steady legs) will have taken it by then.
     auto seen = seenNow_.find(&boss);
     const Vec2 wander = seen != seenNow_.end() ? seen->second.velocity : Vec2{0, 0};
     for (const Boss_Armature::ComingShot& shot : coming) {
+        // Its box: its class's picture about its anchor.
+        const EnemyBulletKind& kind = shot.kind == EnemyProjectile::Bullet10 ? EnemyBullet10::row() : EnemyBullet8::row();
+        engine::Texture* picture = engine::TextureCache::shared().addImage(kind.picture);
+        if (!picture) continue;
+        const engine::Size size = picture->getContentSize();
         const Vec2 at = shot.at + wander * float(shot.frame);
         const Vec2 velocity = EnemyBullet::velocityAlong(shot.angle, shot.speed);
         Rect bullet(at.x - size.width * kind.look.anchor.x, at.y - size.height * kind.look.anchor.y, size.width, size.height);

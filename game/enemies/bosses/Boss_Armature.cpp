@@ -298,8 +298,10 @@ std::vector<Boss_Armature::ComingShot> Boss_Armature::comingShots(int frames) co
     if (r.kind == BossRoutineKind::Shots) {
         // Aimed, sprayed or swaying shots are not known before they are fired.
         if (a.aim != EnemyAim::Fixed) return out;
-        for (const EnemyShot& shot : a.shots)
-            if (shot.kind != EnemyProjectile::Bullet8 || shot.sway != 0 || shot.swayPerTick != 0) return out;
+        for (const EnemyShot& shot : a.shots) {
+            bool plain = shot.kind == EnemyProjectile::Bullet8 || shot.kind == EnemyProjectile::Bullet10;
+            if (!plain || shot.sway != 0 || shot.swayPerTick != 0) return out;
+        }
     } else if (r.kind != BossRoutineKind::Wings) {
         return out;
     }
@@ -313,11 +315,11 @@ std::vector<Boss_Armature::ComingShot> Boss_Armature::comingShots(int frames) co
         if (tick < a.first || tick > a.last || (tick - a.first) % a.period != 0) continue;
         if (r.kind == BossRoutineKind::Wings) {
             for (Vec2 point : EnemyShot::wingPoints(wings++))
-                out.push_back({t, convertToWorldSpaceAR(point), getRotation(), EnemyShot::kWingSpeed});
+                out.push_back({t, EnemyProjectile::Bullet8, convertToWorldSpaceAR(point), getRotation(), EnemyShot::kWingSpeed});
             continue;
         }
         for (const EnemyShot& shot : a.shots)
-            out.push_back({t, getPosition() + Vec2{shot.dx, shot.dy} + shift, shot.angle, shot.speed * speedFactor});
+            out.push_back({t, shot.kind, getPosition() + Vec2{shot.dx, shot.dy} + shift, shot.angle, shot.speed * speedFactor});
     }
     return out;
 }

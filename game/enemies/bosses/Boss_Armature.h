@@ -38,15 +38,16 @@ public:
     void startRoutine(int number);
     /// One tick of the running routine.
     void routineTick(float dt);
-    /// A shot still to come: the frame from now it is fired on, where from (as the boss stands
-    /// now), its angle and speed.
+    /// A shot still to come: the frame from now it is fired on, its class, where from (as the
+    /// boss stands now), its angle and speed.
     struct ComingShot {
         int frame;
+        EnemyProjectile kind;
         engine::Vec2 at;
         float angle, speed;
     };
-    /// The EnemyBullet8 shots the running routine fires within `frames` frames where they are
-    /// fixed ahead: the turret's chevrons and the volleys of unaimed, unswaying ones.
+    /// The shots the running routine fires within `frames` frames where they are fixed ahead:
+    /// the turret's chevrons and the volleys of unaimed, unswaying EnemyBullet8 and EnemyBullet10.
     std::vector<ComingShot> comingShots(int frames) const;
     const BossKind& kind() const { return *kind_; }
     const char* className() const override { return kind_->name; }

@@ -4,6 +4,7 @@
 #include "autoplay/AutoplaySession.h"
 #include "autoplay/SettingsSnapshot.h"
 #include "autoplay/UpgradePlan.h"
+#include "base/WeakPtr.h"
 #include "enemies/bosses/Boss_Armature2.h"
 #include "enemies/projectiles/EnemyBulletBossMissile.h"
 #include "enemies/projectiles/EnemyBulletKinds.h"
@@ -21,7 +22,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <set>
 
 namespace gametest {
 namespace {
@@ -189,27 +189,34 @@ TEST_F(AutoPlayerTest, TheForecastDriftsAWarningLaserFromItsFiring) {
 }
 
 // Boss 5's turret fires five chevrons six frames apart, each wider than the last, too dense to
-// slip through, and its five guns fire unaimed volleys at a beat: the forecast holds every bullet
-// of those still to come, when and where it comes. Its spray (random angles and speeds) is seen
-// only once fired.
+// slip through, its five guns and boss 4's twin flames fire unaimed volleys at a beat: the
+// forecast holds every bullet of those still to come, when and where it comes. Boss 5's spray
+// (random angles and speeds) is seen only once fired.
 TEST_F(AutoPlayerTest, TheForecastSeesABosssVolleysStillToCome) {
     MainScene* scene = battle(5, 1);
     ASSERT_TRUE(scene && scene->mainRole);
     scene->mainRole->invincible = true;
-    Boss_Armature* boss = scene->startBossFight(5);
-    ASSERT_TRUE(boss);
-    for (int frame = 0; boss->state != ENEMY_ATTACK && frame < 2000; ++frame) step(1); // down, and the banner
-    ASSERT_EQ(boss->state, ENEMY_ATTACK);
+    Boss_Armature* boss = nullptr;
     struct Case {
-        int routine;
+        int boss, routine;
         BossRoutineKind kind;
         int frames, bullets; // fired in those frames; -1 none foreseen
         int clockDue;        // the frame the attack clock starts the next routine on
     };
-    for (const Case& c : {Case{3, BossRoutineKind::Wings, 31, 14 + 14 + 18 + 18 + 22, 1000},
-                          Case{2, BossRoutineKind::Shots, 61, 6 * 5, 1000}, Case{2, BossRoutineKind::Shots, 61, 2 * 5, 25},
-                          Case{1, BossRoutineKind::Shots, 21, -1, 1000}}) {
-        SCOPED_TRACE(testing::Message() << "routine " << c.routine << ", clock due on frame " << c.clockDue);
+    for (const Case& c : {Case{5, 3, BossRoutineKind::Wings, 31, 14 + 14 + 18 + 18 + 22, 1000},
+                          Case{5, 2, BossRoutineKind::Shots, 61, 6 * 5, 1000}, Case{5, 2, BossRoutineKind::Shots, 61, 2 * 5, 25},
+                          Case{5, 1, BossRoutineKind::Shots, 21, -1, 1000}, Case{4, 4, BossRoutineKind::Shots, 81, 8 * 2, 1000}}) {
+        SCOPED_TRACE(testing::Message() << "boss " << c.boss << ", routine " << c.routine << ", clock due on frame " << c.clockDue);
+        if (!boss || boss->kind().number != c.boss) {
+            if (boss) {
+                boss->stopAll();
+                boss->removeFromParentAndCleanup(true);
+            }
+            boss = scene->startBossFight(c.boss);
+            ASSERT_TRUE(boss);
+            for (int frame = 0; boss->state != ENEMY_ATTACK && frame < 2000; ++frame) step(1); // down, and the banner
+            ASSERT_EQ(boss->state, ENEMY_ATTACK);
+        }
         boss->stopAll();
         boss->stopAllActions(); // holds still: the forecast takes the wandering as it is seen
         for (EnemyBullet* bullet : scene->enemyBulletList) bullet->removeFromParentAndCleanup(true);
@@ -224,12 +231,16 @@ TEST_F(AutoPlayerTest, TheForecastSeesABosssVolleysStillToCome) {
             continue;
         }
         int fired = 0, foreseen = 0;
-        std::set<EnemyBullet*> counted;
+        std::vector<engine::WeakPtr<EnemyBullet>> counted;
         for (int frame = 1; frame <= c.frames; ++frame) {
             step(1);
             for (EnemyBullet* bullet : scene->enemyBulletList) {
                 // The boss's (the level's own enemies fire too), fired on this frame.
-                if (!dynamic_cast<EnemyBullet8*>(bullet) || !counted.insert(bullet).second) continue;
+                bool boss8or10 = dynamic_cast<EnemyBullet8*>(bullet) || dynamic_cast<EnemyBullet10*>(bullet);
+                // (held weakly: a bullet gone may leave its address to a new one)
+                bool known = std::any_of(counted.begin(), counted.end(), [&](auto& held) { return held.get() == bullet; });
+                if (!boss8or10 || known) continue;
+                counted.emplace_back(bullet);
                 engine::Rect box = bullet->getMyBoundingBox();
                 ++fired;
                 bool seen = std::any_of(coming.begin(), coming.end(), [&](const ThreatForecast::Threat& threat) {
