@@ -2,12 +2,14 @@
 // every enemy bullet, laser bolt, falling missile (and the one a guide line announces, from its
 // launch), enemy body, hazard laser column, airdrop blast, boss missile burst and boss beam, each
 // as a box that moves on at the velocity it was seen moving (its own velocity the first time it is
-// seen), bending as it was seen bending for a third of a second; what a warning or an animation
-// times (a laser from its warning and while its beam is on, an airdrop's blast window, a boss
-// missile's burst, boss 2's beam while it grows) hurts only over the frames it can. Two things
-// are read further ahead, as a player learns them: a drifting laser still on at the end of the
-// look-ahead (it cannot be crossed until it goes off) and a boss's volleys still to come where
-// they are fixed ahead (its turret's chevrons, its unaimed guns). `firstHit` says when the character's outline following a path would first touch one.
+// seen), bending as it was seen bending for a third of a second, or along the way it is known to
+// fly (the curving kinds' path); what a warning or an animation times (a laser from its warning
+// and while its beam is on, an airdrop's blast window, a boss missile's burst, boss 2's beam while
+// it grows) hurts only over the frames it can. Two things are read further ahead, as a player
+// learns them: a drifting laser still on at the end of the look-ahead (it cannot be crossed until
+// it goes off) and a boss's volleys still to come where they are fixed ahead (its turret's
+// chevrons, its unaimed guns). `firstHit` says when the character's outline following a path
+// would first touch one.
 #pragma once
 
 #include "base/Rect.h"

@@ -203,10 +203,12 @@ TEST_F(AutoPlayerTest, TheForecastSeesABosssVolleysStillToCome) {
         int frames, bullets; // fired in those frames; -1 none foreseen
         int clockDue;        // the frame the attack clock starts the next routine on
     };
-    for (const Case& c : {Case{5, 3, BossRoutineKind::Wings, 31, 14 + 14 + 18 + 18 + 22, 1000},
-                          Case{5, 2, BossRoutineKind::Shots, 61, 6 * 5, 1000}, Case{5, 2, BossRoutineKind::Shots, 61, 2 * 5, 25},
-                          Case{5, 1, BossRoutineKind::Shots, 21, -1, 1000}, Case{4, 4, BossRoutineKind::Shots, 81, 8 * 2, 1000}}) {
-        SCOPED_TRACE(testing::Message() << "boss " << c.boss << ", routine " << c.routine << ", clock due on frame " << c.clockDue);
+    for (const Case& c :
+         {Case{5, 3, BossRoutineKind::Wings, 31, 14 + 14 + 18 + 18 + 22, 1000},
+          Case{5, 2, BossRoutineKind::Shots, 61, 6 * 5, 1000}, Case{5, 2, BossRoutineKind::Shots, 61, 2 * 5, 25},
+          Case{5, 1, BossRoutineKind::Shots, 21, -1, 1000}, Case{4, 4, BossRoutineKind::Shots, 81, 8 * 2, 1000}}) {
+        SCOPED_TRACE(testing::Message() << "boss " << c.boss << ", routine " << c.routine << ", clock due on frame "
+                                        << c.clockDue);
         if (!boss || boss->kind().number != c.boss) {
             if (boss) {
                 boss->stopAll();
@@ -322,7 +324,8 @@ TEST_F(AutoPlayerTest, TheForecastSizesTheMissileAGuideLineAnnounces) {
             step(1);
             ++frame;
             for (engine::Node* child : scene->getChildren())
-                if (auto* found = dynamic_cast<EnemyBulletUpMissile*>(child); found && found->hint.get() == marker.get()) missile = found;
+                if (auto* found = dynamic_cast<EnemyBulletUpMissile*>(child); found && found->hint.get() == marker.get())
+                    missile = found;
         }
         ASSERT_TRUE(missile);
         engine::Rect box = missile->getMyBoundingBox();
