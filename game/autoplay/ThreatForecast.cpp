@@ -237,10 +237,8 @@ void ThreatForecast::addComingShots(Boss_Armature& boss) {
         const EnemyBulletKind& kind = shot.kind == EnemyProjectile::Bullet10 ? EnemyBullet10::row() : EnemyBullet8::row();
         engine::Texture* picture = engine::TextureCache::shared().addImage(kind.picture);
         if (!picture) continue;
-        const engine::Size size = picture->getContentSize();
-        const Vec2 at = shot.at + wander * float(shot.frame);
+        const Rect bullet = EnemyBullet::boxAt(shot.at + wander * float(shot.frame), picture->getContentSize(), kind.look.anchor);
         const Vec2 velocity = EnemyBullet::velocityAlong(shot.angle, shot.speed);
-        Rect bullet(at.x - size.width * kind.look.anchor.x, at.y - size.height * kind.look.anchor.y, size.width, size.height);
         // Placed where it would be now had it been fired `frame` frames ago.
         add(nullptr, bullet.movedBy(velocity * -float(shot.frame)), velocity, Kind::Bullet, shot.frame);
     }

@@ -76,9 +76,11 @@ void EnemyBullet::leaveList() {
 }
 
 Rect EnemyBullet::getMyBoundingBox() const {
-    const Size& size = getContentSize();
-    return Rect(getPositionX() - size.width * getAnchorPoint().x, getPositionY() - size.height * getAnchorPoint().y, size.width,
-                size.height);
+    return boxAt(getPosition(), getContentSize(), getAnchorPoint());
+}
+
+Rect EnemyBullet::boxAt(const Vec2& position, const Size& size, const Vec2& anchor) {
+    return Rect(position.x - size.width * anchor.x, position.y - size.height * anchor.y, size.width, size.height);
 }
 
 void EnemyBullet::removeSelf() {

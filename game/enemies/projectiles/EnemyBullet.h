@@ -28,6 +28,9 @@ public:
     virtual void bulletLogic(enemyBullet_state state);
     /// (x − width × anchorX, y − height × anchorY, width, height) in the parent's space.
     virtual engine::Rect getMyBoundingBox() const;
+    /// That box for a bullet of `size` anchored at `anchor` standing at `position` (also for
+    /// one not yet fired).
+    static engine::Rect boxAt(const engine::Vec2& position, const engine::Size& size, const engine::Vec2& anchor);
     /// Removes the node with clean-up (and what goes with it, in the kinds that carry more).
     virtual void removeSelf();
     /// Stores `state` and runs bulletLogic on it.

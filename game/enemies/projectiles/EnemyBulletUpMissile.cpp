@@ -17,6 +17,7 @@ constexpr float kArmCheckSeconds = 0.1f;
 constexpr float kFloor = -90;
 constexpr const char* kPicture = "EnemyBulletUpMissile.png";
 constexpr Size kSmallSize{52, 85};
+constexpr Vec2 kAnchor{0.5f, 0.0f}; // its tail end
 
 Sprite* animatedPart(Node* parent, const char* picture, const char* animation, const Vec2& position, int z) {
     Sprite* part = Sprite::create(picture);
@@ -39,7 +40,7 @@ EnemyBulletUpMissile* EnemyBulletUpMissile::create(MainScene* scene, const Vec2&
 }
 
 bool EnemyBulletUpMissile::initMissile() {
-    if (!initBullet(kPicture, {0.5f, 0.0f}, Placement::Unlisted)) return false;
+    if (!initBullet(kPicture, kAnchor, Placement::Unlisted)) return false;
     Sprite* head = animatedPart(this, "zhadanguang01.png", "missileHeadAnimation", {50, 84}, 0);
     tailSprite = animatedPart(this, "daoDanTail_01.png", "daoDanTailAnimation", {52, 200}, 10);
     if (small == 1) {
@@ -60,7 +61,7 @@ Rect EnemyBulletUpMissile::hitBoxAt(const Vec2& position, bool isSmall) {
         Texture* picture = TextureCache::shared().addImage(kPicture);
         size = picture ? picture->getContentSize() : Size{};
     }
-    return Rect(position.x - size.width / 2, position.y, size.width, size.height);
+    return boxAt(position, size, kAnchor);
 }
 
 void EnemyBulletUpMissile::checkLowEnough(float) {
