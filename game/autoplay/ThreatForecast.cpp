@@ -234,10 +234,10 @@ void ThreatForecast::addComingShots(Boss_Armature& boss) {
     const Vec2 wander = seen != seenNow_.end() ? seen->second.velocity : Vec2{0, 0};
     for (const Boss_Armature::ComingShot& shot : coming) {
         // Its box: its class's picture about its anchor.
-        const EnemyBulletKind& kind = shot.kind == EnemyProjectile::Bullet10 ? EnemyBullet10::row() : EnemyBullet8::row();
-        engine::Texture* picture = engine::TextureCache::shared().addImage(kind.picture);
+        engine::Texture* picture = engine::TextureCache::shared().addImage(shot.kind->picture);
         if (!picture) continue;
-        const Rect bullet = EnemyBullet::boxAt(shot.at + wander * float(shot.frame), picture->getContentSize(), kind.look.anchor);
+        const Rect bullet =
+            EnemyBullet::boxAt(shot.at + wander * float(shot.frame), picture->getContentSize(), shot.kind->look.anchor);
         const Vec2 velocity = EnemyBullet::velocityAlong(shot.angle, shot.speed);
         // Placed where it would be now had it been fired `frame` frames ago.
         add(nullptr, bullet.movedBy(velocity * -float(shot.frame)), velocity, Kind::Bullet, shot.frame);

@@ -15,6 +15,7 @@
 #include "enemies/bosses/Boss_Armature1.h"
 #include "enemies/bosses/Boss_Armature2.h"
 #include "enemies/bosses/Boss_ArmatureOf.h"
+#include "enemies/projectiles/EnemyBulletKinds.h"
 #include "player/MainRole_Armature.h"
 #include "ui/ImageView.h"
 #include "ui/LoadingBar.h"
@@ -290,6 +291,23 @@ void Boss_Armature::routineTick(float) {
     if (burstTick > a.end) endRoutine();
 }
 
+namespace {
+
+// The row of a plain kind (its own picture, a straight flight) a volley's shots can be foreseen
+// by, or null.
+const EnemyBulletKind* plainKind(EnemyProjectile kind) {
+    switch (kind) {
+    case EnemyProjectile::Bullet8:
+        return &EnemyBullet8::row();
+    case EnemyProjectile::Bullet10:
+        return &EnemyBullet10::row();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
 std::vector<Boss_Armature::ComingShot> Boss_Armature::comingShots(int frames) const {
     std::vector<ComingShot> out;
     if (routine == 0 || !isScheduled(&Boss_Armature::routineTick)) return out;
@@ -299,8 +317,7 @@ std::vector<Boss_Armature::ComingShot> Boss_Armature::comingShots(int frames) co
         // Aimed, sprayed or swaying shots are not known before they are fired.
         if (a.aim != EnemyAim::Fixed) return out;
         for (const EnemyShot& shot : a.shots) {
-            bool plain = shot.kind == EnemyProjectile::Bullet8 || shot.kind == EnemyProjectile::Bullet10;
-            if (!plain || shot.sway != 0 || shot.swayPerTick != 0) return out;
+            if (!plainKind(shot.kind) || shot.sway != 0 || shot.swayPerTick != 0) return out;
         }
     } else if (r.kind != BossRoutineKind::Wings) {
         return out;
@@ -315,11 +332,13 @@ std::vector<Boss_Armature::ComingShot> Boss_Armature::comingShots(int frames) co
         if (tick < a.first || tick > a.last || (tick - a.first) % a.period != 0) continue;
         if (r.kind == BossRoutineKind::Wings) {
             for (Vec2 point : EnemyShot::wingPoints(wings++))
-                out.push_back({t, EnemyProjectile::Bullet8, convertToWorldSpaceAR(point), getRotation(), EnemyShot::kWingSpeed});
+                out.push_back(
+                    {t, plainKind(EnemyProjectile::Bullet8), convertToWorldSpaceAR(point), getRotation(), EnemyShot::kWingSpeed});
             continue;
         }
         for (const EnemyShot& shot : a.shots)
-            out.push_back({t, shot.kind, getPosition() + Vec2{shot.dx, shot.dy} + shift, shot.angle, shot.speed * speedFactor});
+            out.push_back(
+                {t, plainKind(shot.kind), getPosition() + Vec2{shot.dx, shot.dy} + shift, shot.angle, shot.speed * speedFactor});
     }
     return out;
 }

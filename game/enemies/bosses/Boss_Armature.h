@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct EnemyBulletKind;
+
 class Boss_Armature : public Enemy_BossArmature {
 public:
     /// Boss `number` (1 to 6) at (x, 900), arriving as `arrivalKind` says; null for another number.
@@ -38,11 +40,11 @@ public:
     void startRoutine(int number);
     /// One tick of the running routine.
     void routineTick(float dt);
-    /// A shot still to come: the frame from now it is fired on, its class, where from (as the
-    /// boss stands now), its angle and speed.
+    /// A shot still to come: the frame from now it is fired on, its class's row (picture and
+    /// anchor), where from (as the boss stands now), its angle and speed.
     struct ComingShot {
         int frame;
-        EnemyProjectile kind;
+        const EnemyBulletKind* kind;
         engine::Vec2 at;
         float angle, speed;
     };
